@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs every dependency, builds, and runs all tests. Non-zero exit on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+BUILD_DIR=${BUILD_DIR:-build}
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
