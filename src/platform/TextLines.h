@@ -1,0 +1,9 @@
+#pragma once
+// Splits text into lines the way the class library's string list does: a line
+// ends at CR, LF or CR LF; a last line without an end counts; a final line end
+// adds no empty line; a zero byte ends the text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::vector<std::string> SplitLines(std::string_view bytes);
