@@ -1,0 +1,22 @@
+# tarvena_subsystem(name): files named *Logic.cpp form tarvena_<name>_logic, which
+# needs no window and links only the platform and the shell's logic; every other
+# source forms tarvena_<name>.
+function(tarvena_subsystem name)
+  file(GLOB logic CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Logic.cpp)
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(logic)
+    list(REMOVE_ITEM all ${logic})
+    add_library(tarvena_${name}_logic STATIC ${logic})
+    target_include_directories(tarvena_${name}_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(tarvena_${name}_logic PUBLIC tarvena_platform tarvena_shell_logic)
+  else()
+    add_library(tarvena_${name}_logic INTERFACE)
+    target_include_directories(tarvena_${name}_logic INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(NOT all)
+    set(all ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(tarvena_${name} STATIC ${all})
+  target_include_directories(tarvena_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(tarvena_${name} PUBLIC tarvena_${name}_logic tarvena_shell)
+endfunction()
