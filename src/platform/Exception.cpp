@@ -1,0 +1,15 @@
+#include "Exception.h"
+
+namespace {
+std::string FileMessage(const char* what, const std::string& path, const std::string& reason) {
+    std::string text = std::string(what) + " \"" + path + "\".";
+    if (!reason.empty()) text += " " + reason;
+    return text;
+}
+}  // namespace
+
+EFOpenError::EFOpenError(const std::string& path, const std::string& reason)
+    : Exception(FileMessage("Cannot open file", path, reason)) {}
+
+EFCreateError::EFCreateError(const std::string& path, const std::string& reason)
+    : Exception(FileMessage("Cannot create file", path, reason)) {}
