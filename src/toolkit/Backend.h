@@ -1,0 +1,68 @@
+#pragma once
+// What the toolkit needs from a window system. Two implementations: `sdl`
+// (a real window) and `headless` (no window; tests drive it with a Robot).
+// All input passes through NextEvent, and time through Ticks.
+#include "Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TBitmap;
+
+enum class Key { None, Backspace, Tab, Enter, Escape, Delete, Left, Right, Up, Down, Home, End, F1, Other };
+
+struct InputEvent {
+    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, TextInput, Quit };
+    Type type = Type::MouseMove;
+    int x = 0, y = 0;  // virtual desktop coordinates
+    TMouseButton button = TMouseButton::mbLeft;
+    TShiftState shift = 0;
+    Key key = Key::None;  // KeyDown
+    std::string text;     // TextInput: UTF-8 characters typed
+};
+
+struct DisplayMode {
+    int width = 0, height = 0, bitsPerPixel = 32;
+    bool operator==(const DisplayMode&) const = default;
+};
+
+// A cursor as the backend shows it: a system shape or an image with a hot spot.
+struct CursorImage {
+    enum class System { None, Arrow, Hand, Help, IBeam };
+    System system = System::None;  // None: use the image
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<std::uint32_t> argb;  // width*height, 0xAARRGGBB
+};
+using CursorHandle = std::shared_ptr<const CursorImage>;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::uint32_t Ticks() = 0;
+    // The next input event. Waits until an event arrives or the tick `deadline`
+    // is reached; without a deadline it waits for input. Returns nothing when the
+    // deadline passed. A headless backend moves its virtual clock instead of waiting,
+    // and returns Quit when its script is over and it would wait for ever.
+    virtual std::optional<InputEvent> NextEvent(std::optional<std::uint32_t> deadline) = 0;
+    // Shows the composed virtual desktop.
+    virtual void Present(const TBitmap& desktop) = 0;
+    // Display mode of the virtual desktop. TestMode may refuse (a test hook can
+    // make it refuse); SetMode changes the virtual desktop, never the monitor.
+    virtual DisplayMode CurrentMode() = 0;
+    virtual bool TestMode(const DisplayMode& mode) = 0;
+    virtual void SetMode(const DisplayMode& mode) = 0;
+    // nullptr hides the pointer.
+    virtual void SetCursor(const CursorHandle& cursor) = 0;
+    // Plays a wave file asynchronously, cutting off the one that plays. A missing
+    // file or no audio device is silent.
+    virtual void PlaySound(const std::string& path) = 0;
+    // Modal; returns IDOK, IDYES or IDNO (MessageBoxFlags.h).
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // The chosen folder without a final separator (the root keeps it), or nothing.
+    virtual std::optional<std::string> SelectDirectory(const std::string& prompt,
+                                                       const std::string& root,
+                                                       const std::string& folder) = 0;
+};

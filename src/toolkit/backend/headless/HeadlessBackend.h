@@ -1,0 +1,62 @@
+#pragma once
+// A backend without a window: the desktop is a bitmap, time is a virtual clock,
+// input comes from a script that a Robot fills, and message boxes and folder
+// dialogs are answered from that script at once.
+#include "Backend.h"
+#include "Graphics.h"
+#include "Ticks.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(DisplayMode start = {1024, 768, 32});
+
+    std::uint32_t Ticks() override { return clock_.Now(); }
+    std::optional<InputEvent> NextEvent(std::optional<std::uint32_t> deadline) override;
+    void Present(const TBitmap& desktop) override;
+    DisplayMode CurrentMode() override { return mode_; }
+    bool TestMode(const DisplayMode& mode) override;
+    void SetMode(const DisplayMode& mode) override;
+    void SetCursor(const CursorHandle& cursor) override { cursor_ = cursor; }
+    void PlaySound(const std::string& path) override;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    std::optional<std::string> SelectDirectory(const std::string& prompt, const std::string& root,
+                                               const std::string& folder) override;
+
+    // --- what the robot and tests use ---
+    VirtualTicks& Clock() { return clock_; }
+    // Input scheduled at a virtual tick; handed out in order when its tick comes.
+    void Schedule(std::uint32_t tick, InputEvent e);
+    bool HasPendingInput() const { return !queue_.empty(); }
+    // When set, NextEvent without a deadline and with nothing scheduled returns
+    // Quit; otherwise it returns nothing at once.
+    bool QuitWhenIdle = false;
+    bool RefuseModes = false;  // TestMode answers no (a display that cannot switch)
+
+    struct ShownBox { std::string text, caption; unsigned flags; int answer; std::uint32_t tick; };
+    std::deque<int> boxAnswers;  // next answers; when empty: IDOK for OK boxes, IDYES for Yes/No
+    std::vector<ShownBox> shownBoxes;
+    struct DirectoryCall { std::string prompt, root, folder; };
+    std::deque<std::optional<std::string>> directoryAnswers;
+    std::vector<DirectoryCall> directoryCalls;
+    struct PlayedSound { std::string path; std::uint32_t tick; };
+    std::vector<PlayedSound> sounds;
+    std::vector<DisplayMode> modeChanges;
+    const TBitmap& LastFrame() const { return frame_; }
+    int PresentCount() const { return presents_; }
+    const CursorHandle& ShownCursor() const { return cursor_; }
+
+private:
+    VirtualTicks clock_;
+    DisplayMode mode_;
+    struct Scheduled { std::uint32_t tick; std::uint64_t seq; InputEvent e; };
+    std::vector<Scheduled> queue_;
+    std::uint64_t seq_ = 0;
+    TBitmap frame_;
+    int presents_ = 0;
+    CursorHandle cursor_;
+};
