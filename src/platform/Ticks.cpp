@@ -1,0 +1,25 @@
+#include "Ticks.h"
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+namespace {
+std::uint64_t MonotonicNs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+}  // namespace
+
+RealTicks::RealTicks() : originNs_(MonotonicNs()) {}
+
+std::uint32_t RealTicks::Now() const {
+    return static_cast<std::uint32_t>((MonotonicNs() - originNs_) / 1000000u);
+}
+
+void RealTicks::Sleep(std::uint32_t ms) {
+    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
