@@ -1,0 +1,36 @@
+// The window-bound shared services: waiting while the screens stay alive, and
+// the program's cursors.
+#include "Forms.h"
+#include "Paths.h"
+#include "UMisc.h"
+
+void WaitPumping(std::uint32_t ms) {
+    // Unsigned arithmetic on purpose: the end time wraps with the tick count.
+    const std::uint32_t end = Application->Ticks() + ms;
+    while (end > Application->Ticks()) {
+        // Sleeps until the next message or the end time instead of spinning.
+        Application->HandleMessage(end);
+    }
+}
+
+void LoadCursors() {
+    struct Row {
+        TCursor number;
+        const char* file;
+        TCursor fallback;
+    };
+    static constexpr Row rows[] = {
+        {2, "cur\\hand.cur", crHandPoint},
+        {1, "cur\\arrow.cur", crArrow},
+        {3, "cur\\help.cur", crHelp},
+    };
+    for (const Row& row : rows) {
+        const std::string path = CdPath + row.file;
+        if (paths::FileExists(path)) {
+            // A file that fails to load leaves the number without a cursor of its own.
+            Screen->SetCursors(row.number, LoadCursorFromFile(path));
+        } else {
+            Screen->SetCursors(row.number, SystemCursor(row.fallback));
+        }
+    }
+}
