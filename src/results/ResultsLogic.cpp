@@ -1,0 +1,294 @@
+#include "ResultsLogic.h"
+
+#include "Cp1250.h"
+#include "Exception.h"
+#include "Files.h"
+#include "LocaleFormat.h"
+#include "TextLines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace results {
+
+std::array<std::uint8_t, RecordSize> SerializeEntry(const TResultEntry& entry) {
+    std::array<std::uint8_t, RecordSize> record{};
+    std::string name = cp1250::FromUtf8(utf8::Left(entry.Name, MaxNameLength));
+    if (name.size() > MaxNameLength) name.resize(MaxNameLength);
+    record[0] = static_cast<std::uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), record.begin() + 1);
+    record[31] = entry.Right;
+    record[32] = entry.Wrong;
+    record[33] = entry.Grade;
+    return record;
+}
+
+TResultEntry ParseEntry(const std::uint8_t* record) {
+    // A damaged length byte must not read past the name field.
+    std::size_t length = std::min<std::size_t>(record[0], MaxNameLength);
+    TResultEntry entry;
+    entry.Name =
+        cp1250::ToUtf8(std::string_view(reinterpret_cast<const char*>(record + 1), length));
+    entry.Right = record[31];
+    entry.Wrong = record[32];
+    entry.Grade = record[33];
+    return entry;
+}
+
+std::vector<TResultEntry> ParseEntries(const std::vector<std::uint8_t>& bytes) {
+    std::vector<TResultEntry> entries;
+    std::size_t count = bytes.size() / RecordSize;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        entries.push_back(ParseEntry(&bytes[i * RecordSize]));
+    return entries;
+}
+
+TGradeRanges DefaultGrades() {
+    return {{{90, 100, 1}, {75, 89, 2}, {50, 74, 3}, {30, 49, 4}, {0, 29, 5}}};
+}
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A percentage bound: decimal digits, blanks around allowed. Larger numbers are
+// refused rather than wrapped to a byte, which would silently move the bound.
+std::optional<std::uint8_t> ParseBound(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.empty()) return std::nullopt;
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value > 255)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+} // namespace
+
+std::optional<TGradeRanges> ParseGrades(std::string_view bytes, std::string* problem) {
+    auto fail = [&](int line, const std::string& why) -> std::optional<TGradeRanges> {
+        if (problem) *problem = "line " + std::to_string(line) + ": " + why;
+        return std::nullopt;
+    };
+    std::vector<std::string> lines = SplitLines(bytes);
+    TGradeRanges grades{};
+    for (int g = 1; g <= 5; ++g) {
+        if (lines.size() < static_cast<std::size_t>(g)) return fail(g, "missing");
+        std::string_view line = lines[g - 1];
+        std::size_t first = line.find('|');
+        if (first == std::string_view::npos) return fail(g, "no '|' after the lowest percentage");
+        std::size_t second = line.find('|', first + 1);
+        if (second == std::string_view::npos) return fail(g, "no '|' after the highest percentage");
+        auto low = ParseBound(line.substr(0, first));
+        auto high = ParseBound(line.substr(first + 1, second - first - 1));
+        if (!low) return fail(g, "the lowest percentage is not a number 0..255");
+        if (!high) return fail(g, "the highest percentage is not a number 0..255");
+        if (*low > *high) return fail(g, "the lowest percentage is above the highest");
+        grades[g - 1] = {*low, *high, static_cast<std::uint8_t>(g)};
+    }
+    if (problem) problem->clear();
+    return grades;
+}
+
+std::uint8_t Percentage(std::uint8_t right, std::uint8_t wrong) {
+    unsigned total = unsigned(right) + wrong;
+    if (total == 0) return 0;
+    // Integer arithmetic sees every true half (23 of 40 is 57.5 %); floating point
+    // would put some of them a hair off and round them the wrong way.
+    unsigned scaled = 100u * right;
+    unsigned quotient = scaled / total;
+    unsigned twiceRest = 2 * (scaled % total);
+    if (twiceRest > total || (twiceRest == total && quotient % 2 == 1)) ++quotient;
+    return static_cast<std::uint8_t>(quotient);
+}
+
+std::uint8_t GradeFor(const TGradeRanges& grades, std::uint8_t percentage) {
+    for (const TGradeRange& range : grades)
+        if (range.Low <= percentage && percentage <= range.High) return range.Grade;
+    // A gap is most likely a slip at a boundary of the ranges ("0|49", "51|74"), so
+    // the neighbouring range decides; an even distance favours the pupil.
+    const TGradeRange* nearest = nullptr;
+    int nearestDistance = 0;
+    for (const TGradeRange& range : grades) {
+        if (range.Low > range.High) continue;
+        int distance = percentage < range.Low ? range.Low - percentage : percentage - range.High;
+        if (!nearest || distance < nearestDistance ||
+            (distance == nearestDistance && range.Grade < nearest->Grade)) {
+            nearest = &range;
+            nearestDistance = distance;
+        }
+    }
+    return nearest ? nearest->Grade : 5;
+}
+
+bool RanksAbove(const TResultEntry& a, const TResultEntry& b) {
+    if (a.Grade != b.Grade) return a.Grade < b.Grade;
+    if (a.Right != b.Right) return a.Right > b.Right;
+    return a.Wrong < b.Wrong;
+}
+
+std::string ResultsFileName(const std::string& hdPath, int topicNo, int gameKind) {
+    static constexpr char Letters[] = {'a', 'b', 'c', 'd'};
+    if (gameKind < 1 || gameKind > 4)
+        throw Exception("Unknown game kind " + std::to_string(gameKind));
+    return hdPath + std::to_string(topicNo) + "_" + Letters[gameKind - 1] + ".res";
+}
+
+std::string TopicTitle(int topicNo) {
+    static const char* const Titles[] = {
+        "Planeta Země",
+        "Globus a mapa",
+        "Fyzickogeografické sféry",
+        "Tichý oceán a Oceánie",
+        "Indický oceán",
+        "Atlantský a Severní ledový oceán",
+        "Asie",
+        "Afrika",
+        "Amerika",
+        "Evropa",
+        "Austrálie a Antarktis",
+        "Obyvatelstvo a sídla",
+        "Světové hospodářství",
+        "Ekologie",
+        "Politické rozdělení dnešního světa",
+        "Přírodní podmínky ČR",
+        "Hospodářství ČR",
+        "Kraje a města ČR",
+    };
+    if (topicNo < 1 || topicNo > 18) return {};
+    return Titles[topicNo - 1];
+}
+
+std::string GameKindSuffix(int gameKind) {
+    switch (gameKind) {
+    case 1:
+        return " - Test";
+    case 2:
+        return " - Spojovačky";
+    case 3:
+        return " - Správnost";
+    case 4:
+        return " - Obrázky";
+    default:
+        return {};
+    }
+}
+
+std::string LogEntry(const std::string& pupilName, int topicNo, int gameKind,
+                     const TResultEntry& entry, const std::string& date, const std::string& time) {
+    auto number = [](unsigned n) { return std::to_string(n); };
+    std::string text;
+    text += "Jméno: " + utf8::PadRight(pupilName, 35) + "   Datum: " + utf8::PadLeft(date, 10) +
+            "   Čas: " + utf8::PadLeft(time, 5) + "\r\n";
+    text += "Hra: " + TopicTitle(topicNo) + GameKindSuffix(gameKind) + "\r\n";
+    text += "Počet příkladů:  " + utf8::PadRight(number(entry.Right + entry.Wrong), 6) +
+            "   Správně:  " + utf8::PadRight(number(entry.Right), 6) +
+            "   Špatně:  " + utf8::PadRight(number(entry.Wrong), 8) +
+            "   Známka:  " + number(entry.Grade) + "\r\n";
+    text += std::string(75, '=') + "\r\n";
+    return cp1250::FromUtf8(text);
+}
+
+} // namespace results
+
+void TResultsTable::LoadGrades(const std::string& hdPath) {
+    std::string path = hdPath + "Znamky.dat";
+    std::string problem;
+    std::optional<TGradeRanges> parsed;
+    try {
+        std::vector<std::uint8_t> bytes = files::ReadAll(path);
+        parsed = results::ParseGrades(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &problem);
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (parsed) {
+        Grades = *parsed;
+        GradesAreDefault = false;
+        GradesProblem.clear();
+    } else {
+        Grades = results::DefaultGrades();
+        GradesAreDefault = true;
+        GradesProblem = path + ": " + problem;
+    }
+}
+
+void TResultsTable::LoadResults(const std::string& fileName) {
+    std::vector<TResultEntry> loaded;
+    try {
+        loaded = results::ParseEntries(files::ReadAll(fileName));
+    } catch (const std::exception&) {
+        // The program ends on any "Cannot open file" error; an unreadable table
+        // only stops the viewing or recording sequence.
+        throw EInOutError("I/O error: cannot read the results table \"" + fileName + "\"");
+    }
+    Results = std::move(loaded);
+    FileName = fileName;
+    SaveNeeded = false;
+    NewEntry = TResultEntry{};
+}
+
+void TResultsTable::AddResult(const TResultInput& input) {
+    // The name as it will read back from the table file.
+    NewEntry.Name =
+        cp1250::ToUtf8(cp1250::FromUtf8(utf8::Left(input.PupilName, results::MaxNameLength)));
+    NewEntry.Right = input.RightCount;
+    NewEntry.Wrong = input.WrongCount;
+    NewEntry.Grade = results::GradeFor(Grades, results::Percentage(NewEntry.Right, NewEntry.Wrong));
+
+    Results.push_back(NewEntry);
+    if (Results.size() <= results::TableSize) SaveNeeded = true;
+    PlaceNewResult();
+
+    std::string log =
+        results::LogEntry(input.PupilName, input.TopicNo, input.GameKind, NewEntry,
+                          localefmt::ShortDate(input.Now), localefmt::ShortTime(input.Now));
+    std::string logPath = input.HdPath + "Vysledky.dat";
+    try {
+        files::Append(logPath, std::vector<std::uint8_t>(log.begin(), log.end()));
+    } catch (const std::exception&) {
+        throw EInOutError("I/O error: cannot append to the result log \"" + logPath + "\"");
+    }
+}
+
+void TResultsTable::PlaceNewResult() {
+    for (std::size_t k = Results.size() > 0 ? Results.size() - 1 : 0; k >= 1; --k) {
+        if (results::RanksAbove(Results[k], Results[k - 1])) {
+            std::swap(Results[k], Results[k - 1]);
+            if (k <= results::TableSize) SaveNeeded = true;
+        }
+    }
+}
+
+void TResultsTable::SaveResults() const {
+    std::vector<std::uint8_t> bytes;
+    std::size_t count = std::min(Results.size(), results::TableSize);
+    bytes.reserve(count * results::RecordSize);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto record = results::SerializeEntry(Results[i]);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    try {
+        files::WriteAtomically(FileName, bytes);
+    } catch (const std::exception&) {
+        throw EInOutError("I/O error: cannot write the results table \"" + FileName + "\"");
+    }
+}
+
+std::array<TTableRow, results::TableSize> TResultsTable::TableRows() const {
+    std::array<TTableRow, results::TableSize> rows{};
+    for (std::size_t k = 0; k < rows.size() && k < Results.size(); ++k) {
+        const TResultEntry& e = Results[k];
+        rows[k] = {std::to_string(k + 1) + ".", e.Name, std::to_string(e.Right),
+                   std::to_string(e.Wrong), std::to_string(e.Grade)};
+    }
+    return rows;
+}
