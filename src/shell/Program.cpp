@@ -1,0 +1,122 @@
+#include "Program.h"
+
+#include "MessageBoxFlags.h"
+#include "Paths.h"
+#include "Random.h"
+#include "SingleInstance.h"
+#include "UHelp.h"
+#include "UHint.h"
+#include "UMisc.h"
+#include "UPodklad.h"
+#include "Screens.h"
+
+#include <string>
+
+bool ChangeDisplayMode(int width, int height, int bitsPerPixel) {
+    Backend& backend = Application->GetBackend();
+    const DisplayMode mode{width, height, bitsPerPixel};
+    if (!backend.TestMode(mode)) return false;
+    backend.SetMode(mode);
+    return true;
+}
+
+void TExceptionHandler::HandleException(TObject*, Exception& e) {
+    if (e.Message().find("Cannot open file") != std::string::npos) {
+        Application->MessageBox(kReinstallMessage, kProgramTitle, MB_ICONERROR);
+        Application->Terminate();
+    }
+    // Anything else is ignored: the handler in which it happened stops there.
+}
+
+namespace {
+// Ends the start-up early (a configuration the program cannot use).
+struct EndProcessNow {
+    int code;
+};
+}  // namespace
+
+int GeotarvMain(std::unique_ptr<Backend> backend) {
+    // 1. One copy at a time; a second one ends silently.
+    bool alreadyRunning = false;
+    const auto token = NamedToken::Create(kProgramTitle, alreadyRunning);
+    if (alreadyRunning) return 0;
+
+    InitToolkit(std::move(backend));
+    int exitCode = 0;
+    try {
+        // 2. The application-wide exception handler (created once, never freed).
+        static TExceptionHandler exceptionHandler;
+        Application->OnException = [](TObject* sender, Exception& e) {
+            exceptionHandler.HandleException(sender, e);
+        };
+
+        // 3. Shared services; a bad configuration ends here with its message.
+        StartupFailureHooks().ShowMessage = [](const std::string& text, const std::string& caption,
+                                               unsigned flags) {
+            Application->MessageBox(text, caption, flags);
+        };
+        StartupFailureHooks().EndProcess = [] { throw EndProcessNow{1}; };
+        InitMisc();
+        ProgramRandom();  // seeded from the clock once, at start
+
+        // 4.-6. Hide the pointer, remember the display mode.
+        Screen->SetCursor(crNone);
+        const DisplayMode saved = Application->GetBackend().CurrentMode();
+        bool modeSwitched = true;
+
+        // 7. The help window (never the main form).
+        wndHelp = Application->CreateOwnedForm<TwndHelp>();
+
+        // 8. Without the title picture nothing else can work; the display is untouched.
+        if (!paths::FileExists(CdPath + "BMP\\title.bmp")) {
+            Application->MessageBox(kReinstallMessage, kProgramTitle, MB_ICONERROR);
+            throw EndProcessNow{1};
+        }
+
+        // 9. 640×480 at 16 bits per pixel.
+        if (ChangeDisplayMode(640, 480, 16)) {
+            wndHelp->SetLeft(0);
+            wndHelp->SetTop(0);
+        } else {
+            Application->MessageBox(
+                "Grafická karta neumožňuje okamžité přepnutí rozlišení monitoru.\n\r"
+                "Bude uchováno aktuální rozlišení.",
+                kProgramTitle, MB_ICONERROR);
+            modeSwitched = false;
+        }
+
+        // 10. The black background.
+        Podklad = Application->CreateOwnedForm<TPodklad>();
+        Podklad->Repaint();
+
+        // 11. 
+        Application->Title = kProgramTitle;
+
+        // 12. The title page, disabled while the screens are created.
+        wndHelp->ShowPage(0);
+        wndHelp->Show();
+        wndHelp->Repaint();
+        wndHelp->SetEnabled(false);
+
+        // 13. Every screen, once, in this order; the first is the main form.
+        CreateScreens();
+
+        // 14.-16.
+        wndHelp->SetEnabled(true);
+        wndHelp->SetFocus();
+        Screen->SetCursor(crDefault);
+        Application->Run();
+
+        // Shutdown.
+        wndHelp->Release();
+        delete Podklad;
+        Podklad = nullptr;
+        if (modeSwitched) {
+            ChangeDisplayMode(saved.width, saved.height, saved.bitsPerPixel);
+        }
+    } catch (const EndProcessNow& end) {
+        exitCode = end.code;
+    }
+    ShutdownToolkit();
+    return exitCode;
+}
