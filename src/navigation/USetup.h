@@ -1,0 +1,78 @@
+#pragma once
+// The game setup screen: the pupil picks the game kind, the number of examples
+// and types a name, then starts the game or prints a worksheet. The continue and
+// print buttons switch on (with a short animation) only once the choices they
+// need have been made.
+#include "ScreenForm.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TwndSetup : public TScreenForm {
+public:
+    explicit TwndSetup(TComponent* owner);
+    ~TwndSetup() override;
+
+    TImage* Pozadi;
+    TImage* imgZahlavi;
+    TImageButton* ibZpet;
+    TExtImage* imgHra1;
+    TExtImage* imgHra2;
+    TExtImage* imgHra3;
+    TExtImage* imgHra4;
+    TExtImage* img5;
+    TExtImage* img10;
+    TExtImage* img15;
+    TExtImage* img20;
+    TImage* imgPriklady;
+    TExtImage* Tisk;
+    TExtImage* Pokr;
+    TImage* Nahled;
+    TEdit* edJmeno;
+    TImageList imglstPriklady{95, 100};
+    TImageList imglstPocet{43, 29};
+    TImageList imglstPokr{94, 23};
+    TImageList imglstTisk{96, 23};
+    TImageList imglstHraOzn1{152, 72};
+    TImageList imglstHraOzn2{152, 70};
+
+    std::uint8_t ChosenCount = 0;  // 0 none yet, else 5, 10, 15 or 20
+    std::array<TBitmap*, 5> PreviewBitmaps{};  // by game kind 1..4; [0] unused
+    bool PokrOn = false;
+    bool TiskOn = false;
+    bool KindChosen = false;  // GameKind belongs to this setup, not to an earlier topic
+
+    // Nothing chosen: no continue or print button, normal kind and count
+    // pictures, the arrow at 5, no preview. The topic screen calls it each time
+    // before it shows this screen.
+    void ResetSetup();
+    void AnimatePokr();
+    void AnimateTisk();
+    void SwitchTiskOff();
+
+    // The print library's file name under CdPath and its export for a game kind
+    // (empty for kind 4, which cannot be printed).
+    static constexpr const char* kPrintLibrary = "Tisk.dll";
+    static std::string PrintExport(std::uint8_t kind);
+
+    // Handlers (public so the screen can be driven like the pupil would).
+    void FormCreate(TObject* sender);
+    void FormDestroy(TObject* sender);
+    void imgHraClick(TObject* sender);
+    void PrikladyClick(TObject* sender);
+    void edJmenoChange(TObject* sender);
+    void PokrClick(TObject* sender);
+    void TiskClick(TObject* sender);
+    void ibZpetClick(TObject* sender);
+    void imgZahlaviClick(TObject* sender);
+
+private:
+    std::array<TExtImage*, 5> kinds_{};  // by game kind 1..4
+    void Animate(TExtImage* button, const TImageList& frames);
+    void ShowKindPicture(int kind, bool chosen);
+    void ShowCountPicture(TExtImage* count, bool chosen);
+    void StartGame();
+};
+
+extern TwndSetup* wndSetup;
