@@ -1,0 +1,57 @@
+#pragma once
+// The test game screen: one question at a time with three answers; after the
+// last answer the summary screen in use takes over.
+#include "GameFrame.h"
+#include "TestLogic.h"
+
+#include <array>
+#include <cstdint>
+
+class TwndTest : public TGameFrame {
+public:
+    explicit TwndTest(TComponent* owner);
+    ~TwndTest() override;
+
+    TLabel* lbOtazka;
+    std::array<TLabel*, 3> lbOdp{};     // lbOdp1..lbOdp3 (tags 1..3), the answer labels
+    std::array<TImage*, 3> Vyhodn{};    // Vyhodn1..Vyhodn3 (tags 1..3)
+    TBitmap PicRight, PicWrong, PicChosen;
+
+    // The run of the test; the summary screens read and write it.
+    TTestState Test;
+
+    // Reads the topic's question file with fresh answer places. Returns false
+    // (after telling the pupil) when the file holds fewer questions than
+    // ExampleCount; the setup screen then stays.
+    bool LoadQuestions();
+    // Paints the topic header and starts a fresh run.
+    void StartTest();
+    // Draws a question not asked yet and shows it.
+    void ShowNextQuestion();
+    // All answers in: fills and shows the summary screen in use.
+    void FinishTest();
+    // The question at position pos (1..20) with the chosen answer marked.
+    void ShowAnsweredQuestion(int pos);
+    // Marks the right answer, and a wrong chosen one, of the question at pos.
+    void ShowAnswerMarks(int pos);
+
+    // The smallest character height an answer is shrunk to.
+    static constexpr int kMinAnswerHeight = 9;
+
+    // Handlers.
+    void lbOdpClick(TObject* sender);
+    void ibNoveMouseDown(TObject* sender, TMouseButton b, TShiftState s, int x, int y);
+    void ibZpetClick(TObject* sender) override;
+
+protected:
+    void FormCreateOwn() override;
+
+private:
+    void ClearMarks();
+    void FitAnswer(TLabel* label);
+};
+
+// The summary screen in use: the twenty-place one for more than ten questions.
+TForm* SummaryInUse();
+
+extern TwndTest* wndTest;
