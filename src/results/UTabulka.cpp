@@ -1,0 +1,180 @@
+#include "UTabulka.h"
+
+#include "MessageBoxFlags.h"
+#include "ResultsLogic.h"
+#include "UMisc.h"
+
+#include <ctime>
+
+#if __has_include("USetup.h")
+#include "USetup.h"
+#define HAVE_SETUP_SCREEN 1
+#endif
+#if __has_include("UTest.h")
+#include "UTest.h"
+#define HAVE_TEST_SCREEN 1
+#endif
+#if __has_include("UTestSum.h") && __has_include("UTestSum2.h")
+#include "UTestSum.h"
+#include "UTestSum2.h"
+#define HAVE_TEST_SUMMARY 1
+#endif
+
+TwndTabulka* wndTabulka = nullptr;
+
+struct TwndTabulka::State {
+    TResultsTable table;
+    bool gradesNoticeShown = false;
+};
+
+TwndTabulka::TwndTabulka(TComponent* owner) : TScreenForm(owner), state_(new State) {
+    Name = "wndTabulka";
+    SetCaption("Tabulka");
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+
+    Pozadi = Place(Make<TImage>("Pozadi"), 0, 0, 640, 480);
+    Pozadi->SetAlign(TAlign::alClient);
+    ibZpet = Place(Make<TImageButton>("ibZpet"), 546, 5, 91, 75);
+    ibZpet->SetCursor(2);
+    ibZpet->OnClick = [this](TObject* s) { ibZpetClick(s); };
+
+    struct Column {
+        const char* name;
+        int left, width;
+        TAlignment alignment;
+        TLabel* Row::*member;
+    };
+    static constexpr Column columns[] = {
+        {"Por", 32, 30, TAlignment::taRightJustify, &Row::Por},
+        {"Jmeno", 110, 250, TAlignment::taLeftJustify, &Row::Jmeno},
+        {"OK", 390, 40, TAlignment::taCenter, &Row::OK},
+        {"KO", 478, 40, TAlignment::taCenter, &Row::KO},
+        {"Znamka", 558, 40, TAlignment::taCenter, &Row::Znamka},
+    };
+    for (int k = 1; k <= 10; ++k) {
+        for (const Column& c : columns) {
+            TLabel* label = Place(Make<TLabel>(c.name + std::to_string(k)), c.left,
+                                  165 + 30 * (k - 1), c.width, 20);
+            label->SetAutoSize(false);
+            label->SetTransparent(true);
+            label->SetAlignment(c.alignment);
+            label->SetCursor(1);
+            label->Font().SetName("MS Sans Serif");
+            label->Font().SetColor(clBlack);
+            label->Font().SetHeight(-16);
+            label->SetCaption("");
+            Rows[k - 1].*(c.member) = label;
+        }
+    }
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+}
+
+TwndTabulka::~TwndTabulka() { delete state_; }
+
+void TwndTabulka::FormCreate(TObject*) {
+    // A missing or damaged grade file does not stop the program: the built-in
+    // scale grades meanwhile, and the first recorded result says so.
+    state_->table.LoadGrades(HdPath);
+    state_->table.SaveNeeded = false;
+    Pozadi->Picture().LoadFromFile(CdPath + "BMP\\table.bmp");
+    LoadButtonPictures(ibZpet, "bmp\\back_0.bmp", "bmp\\back_1.bmp");
+    GiveSoundsToAll(this, false);
+}
+
+void TwndTabulka::LoadResults(const std::string& fileName) { state_->table.LoadResults(fileName); }
+
+void TwndTabulka::AddResult() {
+    TResultInput input;
+    input.PupilName = PupilName;
+    input.TopicNo = TopicNo;
+    input.GameKind = GameKind;
+    input.RightCount = RightCount;
+    input.WrongCount = WrongCount;
+    input.HdPath = HdPath;
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &input.Now);
+    if (state_->table.GradesAreDefault && !state_->gradesNoticeShown) {
+        state_->gradesNoticeShown = true;
+        Application->MessageBox(results::DefaultGradesNotice, kProgramTitle, MB_ICONINFORMATION);
+    }
+    state_->table.AddResult(input);
+}
+
+void TwndTabulka::FillTable() {
+    const auto rows = state_->table.TableRows();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        Rows[k].Por->SetCaption(rows[k].Por);
+        Rows[k].Jmeno->SetCaption(rows[k].Jmeno);
+        Rows[k].OK->SetCaption(rows[k].OK);
+        Rows[k].KO->SetCaption(rows[k].KO);
+        Rows[k].Znamka->SetCaption(rows[k].Znamka);
+    }
+}
+
+void TwndTabulka::CopyTitleStrip(const TBitmap& callerBackground) {
+    const TRect strip = Rect(0, 0, 238, 80);
+    Pozadi->Picture().Bitmap().Canvas().CopyRect(strip, callerBackground.Canvas(), strip);
+    Pozadi->Invalidate();
+}
+
+static std::string ResultsFile(const std::string& suffix) {
+    return HdPath + std::to_string(TopicNo) + suffix;
+}
+
+void TwndTabulka::ViewResults(std::uint16_t returnTo, const std::string& suffix,
+                              const TBitmap& callerBackground) {
+    ReturnTo = returnTo;
+    LoadResults(ResultsFile(suffix));
+    FillTable();
+    CopyTitleStrip(callerBackground);
+    Show();
+}
+
+void TwndTabulka::RecordResult(const std::string& suffix, const TBitmap& callerBackground,
+                               TForm* caller) {
+    ReturnTo = rtSetup;
+    LoadResults(ResultsFile(suffix));
+    AddResult();
+    FillTable();
+    CopyTitleStrip(callerBackground);
+    Show();
+    caller->Hide();
+}
+
+static TForm* ScreenFor(std::uint16_t code) {
+    switch (code) {
+#ifdef HAVE_TEST_SCREEN
+    case rtTest: return wndTest;
+#endif
+#ifdef HAVE_TEST_SUMMARY
+    case rtTestSummary:
+        if (ExampleCount > 10) return wndTestSum2;
+        return wndTestSum;
+#endif
+#ifdef HAVE_SETUP_SCREEN
+    case rtSetup: return wndSetup;
+#endif
+    default: return nullptr;
+    }
+}
+
+void TwndTabulka::ibZpetClick(TObject*) {
+    if (state_->table.SaveNeeded) {
+        // The table must stay leavable even when its file cannot be rewritten:
+        // say so once and go on (the result is already in the log).
+        state_->table.SaveNeeded = false;
+        try {
+            state_->table.SaveResults();
+        } catch (const std::exception& e) {
+            Application->MessageBox(
+                "Výsledek se nepodařilo zapsat do tabulky nejlepších výsledků.\n"
+                "Do přehledu výsledků (Vysledky.dat) zapsán byl.\n\n" +
+                    std::string(e.what()),
+                kProgramTitle, MB_ICONERROR);
+        }
+    }
+    if (TForm* screen = ScreenFor(ReturnTo)) screen->Show();
+    WaitPumping(100);
+    Close();
+}
