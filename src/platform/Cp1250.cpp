@@ -9,6 +9,7 @@ namespace {
 // Upper half of the code page (0x80..0xFF). The five bytes the code page leaves
 // undefined map to the C1 control of the same value so that every byte survives
 // a round trip.
+// clang-format off
 constexpr std::array<char16_t, 128> kHigh = {
     // 0x80
     0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -35,6 +36,7 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+// clang-format on
 
 const std::unordered_map<char32_t, unsigned char>& ReverseHigh() {
     static const std::unordered_map<char32_t, unsigned char> map = [] {
@@ -56,7 +58,7 @@ int ToByte(char32_t c) {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-}  // namespace
+} // namespace
 
 namespace cp1250 {
 
@@ -83,7 +85,9 @@ std::string FromUtf8(std::string_view text) {
     return out;
 }
 
-bool CanHold(char32_t codePoint) { return ToByte(codePoint) >= 0; }
+bool CanHold(char32_t codePoint) {
+    return ToByte(codePoint) >= 0;
+}
 
 bool CanHoldAll(std::string_view text) {
     for (char32_t c : utf8::Decode(text))
@@ -91,7 +95,7 @@ bool CanHoldAll(std::string_view text) {
     return true;
 }
 
-}  // namespace cp1250
+} // namespace cp1250
 
 namespace utf8 {
 
@@ -169,11 +173,14 @@ std::string Encode(char32_t c) {
 std::string Encode(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : text) out += Encode(c);
+    for (char32_t c : text)
+        out += Encode(c);
     return out;
 }
 
-std::size_t Length(std::string_view text) { return Decode(text).size(); }
+std::size_t Length(std::string_view text) {
+    return Decode(text).size();
+}
 
 std::string Left(std::string_view text, std::size_t n) {
     std::u32string chars = Decode(text);
@@ -205,9 +212,11 @@ std::string PadLeft(std::string_view text, std::size_t width) {
 std::string Trim(std::string_view text) {
     // Every code point <= 32 is a single ASCII byte, so trimming bytes is exact.
     std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+    while (b < e && static_cast<unsigned char>(text[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32)
+        --e;
     return std::string(text.substr(b, e - b));
 }
 
-}  // namespace utf8
+} // namespace utf8

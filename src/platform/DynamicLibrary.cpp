@@ -27,4 +27,6 @@ DynamicLibrary::~DynamicLibrary() {
     if (handle_) ::dlclose(handle_);
 }
 
-void* DynamicLibrary::Symbol(const std::string& name) const { return ::dlsym(handle_, name.c_str()); }
+void* DynamicLibrary::Symbol(const std::string& name) const {
+    return ::dlsym(handle_, name.c_str());
+}

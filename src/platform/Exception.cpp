@@ -6,7 +6,7 @@ std::string FileMessage(const char* what, const std::string& path, const std::st
     if (!reason.empty()) text += " " + reason;
     return text;
 }
-}  // namespace
+} // namespace
 
 EFOpenError::EFOpenError(const std::string& path, const std::string& reason)
     : Exception(FileMessage("Cannot open file", path, reason)) {}

@@ -15,10 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -33,7 +35,7 @@ public:
         return rc;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -57,7 +59,8 @@ mode_t ProcessUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
     }
     return 022;
 }
@@ -65,12 +68,12 @@ mode_t ProcessUmask() {
 void SyncFolder(const fs::path& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);  // best effort: the rename itself has already happened
+        ::fsync(fd); // best effort: the rename itself has already happened
         ::close(fd);
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace files {
 
@@ -110,7 +113,8 @@ void WriteAtomically(const std::string& text, const std::vector<std::uint8_t>& b
     };
     // The new file keeps the old one's permissions; a new one gets the usual ones.
     struct stat old {};
-    mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~ProcessUmask());
+    mode_t mode =
+        ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~ProcessUmask());
     ::fchmod(fd.get(), mode);
 
     if (int err = WriteAll(fd.get(), bytes.data(), bytes.size()))
@@ -138,4 +142,4 @@ void Append(const std::string& text, const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-}  // namespace files
+} // namespace files

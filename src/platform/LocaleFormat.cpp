@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr const char* kCzechDate = "%-d.%-m.%Y";  // 5.1.2026
-constexpr const char* kCzechTime = "%-H:%M";      // 9:05
+constexpr const char* kCzechDate = "%-d.%-m.%Y"; // 5.1.2026
+constexpr const char* kCzechTime = "%-H:%M";     // 9:05
 
 struct Formats {
     std::string date = kCzechDate;
@@ -17,10 +17,12 @@ struct Formats {
     locale_t locale = nullptr;
 };
 
-// The short time has no seconds: drop them from the locale's time format.
-std::string ShortTimeOf(std::string fmt) {
-    for (auto [from, to] : {std::pair<const char*, const char*>{"%T", "%H:%M"},
-                            {"%r", "%I:%M %p"}}) {
+} // namespace
+
+// The short time has no seconds.
+std::string localefmt::WithoutSeconds(std::string fmt) {
+    for (auto [from, to] :
+         {std::pair<const char*, const char*>{"%T", "%H:%M"}, {"%r", "%I:%M %p"}}) {
         for (std::size_t at; (at = fmt.find(from)) != std::string::npos;)
             fmt.replace(at, 2, to);
     }
@@ -30,6 +32,8 @@ std::string ShortTimeOf(std::string fmt) {
     }
     return fmt;
 }
+
+namespace {
 
 // The name of the user's LC_TIME locale, by the usual order of the variables.
 std::string EnvironmentLocaleName() {
@@ -61,8 +65,8 @@ Formats LoadFormats(const std::string& requested) {
         return f;
     }
     f.date = date;
-    f.time = ShortTimeOf(time);
-    f.locale = loc;  // kept for the life of the process
+    f.time = localefmt::WithoutSeconds(time);
+    f.locale = loc; // kept for the life of the process
     return f;
 }
 
@@ -78,7 +82,7 @@ std::string Format(const char* fmt, const std::tm& t, locale_t loc) {
     return std::string(buffer, n);
 }
 
-}  // namespace
+} // namespace
 
 namespace localefmt {
 
@@ -106,4 +110,4 @@ std::string ShortTimeFor(const std::tm& t, const std::string& localeName) {
     return text;
 }
 
-}  // namespace localefmt
+} // namespace localefmt

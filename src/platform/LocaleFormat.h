@@ -7,11 +7,13 @@
 namespace localefmt {
 std::string ShortDate(const std::tm& t);
 std::string ShortTime(const std::tm& t);
-}
+} // namespace localefmt
 
 namespace localefmt {
 // The same for a named locale ("" = the one the environment chooses); the
 // Czech forms where that locale is C/POSIX, not installed or not UTF-8.
 std::string ShortDateFor(const std::tm& t, const std::string& localeName);
 std::string ShortTimeFor(const std::tm& t, const std::string& localeName);
-}  // namespace localefmt
+// A strftime time format with the seconds taken out ("%H:%M:%S" -> "%H:%M").
+std::string WithoutSeconds(std::string timeFormat);
+} // namespace localefmt

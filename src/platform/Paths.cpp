@@ -27,7 +27,8 @@ char32_t Fold(char32_t c) {
 
 std::u32string FoldAll(const std::string& name) {
     std::u32string s = utf8::Decode(name);
-    for (char32_t& c : s) c = Fold(c);
+    for (char32_t& c : s)
+        c = Fold(c);
     return s;
 }
 
@@ -87,11 +88,12 @@ fs::path Walk(const std::string& text, std::size_t& missing) {
         p /= *entry;
     }
     missing = i;
-    for (; i < parts.size(); ++i) p /= parts[i];
+    for (; i < parts.size(); ++i)
+        p /= parts[i];
     return p;
 }
 
-}  // namespace
+} // namespace
 
 namespace paths {
 
@@ -121,4 +123,4 @@ bool DirectoryExists(const std::string& text) {
     return p && fs::is_directory(*p, ec);
 }
 
-}  // namespace paths
+} // namespace paths

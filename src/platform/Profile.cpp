@@ -10,8 +10,10 @@ namespace {
 
 std::string TrimBlanks(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
@@ -21,20 +23,32 @@ unsigned char FoldByte(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     switch (c) {
-    case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F: return c + 0x10;
-    case 0xA3: return 0xB3;
-    case 0xA5: return 0xB9;
-    case 0xAA: return 0xBA;
-    case 0xAF: return 0xBF;
-    case 0xBC: return 0xBE;
-    default: return c;
+    case 0x8A:
+    case 0x8C:
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:
+        return c + 0x10;
+    case 0xA3:
+        return 0xB3;
+    case 0xA5:
+        return 0xB9;
+    case 0xAA:
+        return 0xBA;
+    case 0xAF:
+        return 0xBF;
+    case 0xBC:
+        return 0xBE;
+    default:
+        return c;
     }
 }
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldByte(static_cast<unsigned char>(a[i])) != FoldByte(static_cast<unsigned char>(b[i])))
+        if (FoldByte(static_cast<unsigned char>(a[i])) !=
+            FoldByte(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -46,15 +60,23 @@ std::string Unquote(std::string value) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
 namespace profile {
 
 std::string ReadString(const std::filesystem::path& file, const std::string& section,
                        const std::string& key, const std::string& defaultValue) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return defaultValue;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A missing or unreadable file reads like an empty one.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return defaultValue;
+    std::string bytes;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return defaultValue;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return defaultValue;
+    }
 
     // Names are compared in the file's own code page.
     const std::string wantedSection = cp1250::FromUtf8(section);
@@ -66,7 +88,7 @@ std::string ReadString(const std::filesystem::path& file, const std::string& sec
         std::string line = TrimBlanks(raw);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
-            if (sectionSeen) break;  // only the first section of that name counts
+            if (sectionSeen) break; // only the first section of that name counts
             std::size_t close = line.find(']');
             std::string name = TrimBlanks(std::string_view(line).substr(
                 1, close == std::string::npos ? std::string::npos : close - 1));
@@ -83,4 +105,4 @@ std::string ReadString(const std::filesystem::path& file, const std::string& sec
     return defaultValue;
 }
 
-}  // namespace profile
+} // namespace profile

@@ -19,8 +19,8 @@ int Mt19937Random::Next(int bound) {
 double Mt19937Random::NextReal() {
     // 53 random bits scaled by 2^-53: never reaches 1, unlike some library
     // versions of generate_canonical.
-    std::uint64_t hi = gen_() >> 5;  // 27 bits
-    std::uint64_t lo = gen_() >> 6;  // 26 bits
+    std::uint64_t hi = gen_() >> 5; // 27 bits
+    std::uint64_t lo = gen_() >> 6; // 26 bits
     return static_cast<double>((hi << 26) | lo) * (1.0 / 9007199254740992.0);
 }
 
@@ -35,11 +35,13 @@ Mt19937Random& DefaultRandom() {
     }();
     return random;
 }
-}  // namespace
+} // namespace
 
 RandomSource& ProgramRandom() {
     if (RandomSource* r = g_override.load()) return *r;
     return DefaultRandom();
 }
 
-void SetProgramRandom(RandomSource* source) { g_override.store(source); }
+void SetProgramRandom(RandomSource* source) {
+    g_override.store(source);
+}

@@ -40,16 +40,18 @@ std::string FileName(const std::string& name) {
         hex.push_back(digits[c & 15]);
     }
     if (hex.size() > 160) {
-        std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-        for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+        std::uint64_t h = 1469598103934665603ull; // FNV-1a
+        for (unsigned char c : name)
+            h = (h ^ c) * 1099511628211ull;
         hex.resize(128);
         hex += '-';
-        for (int shift = 60; shift >= 0; shift -= 4) hex.push_back(digits[(h >> shift) & 15]);
+        for (int shift = 60; shift >= 0; shift -= 4)
+            hex.push_back(digits[(h >> shift) & 15]);
     }
     return "tarvena-token-" + hex + ".lock";
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<NamedToken> NamedToken::Create(const std::string& name, bool& alreadyExists) {
     alreadyExists = false;

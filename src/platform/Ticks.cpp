@@ -10,7 +10,7 @@ std::uint64_t MonotonicNs() {
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
 }
-}  // namespace
+} // namespace
 
 RealTicks::RealTicks() : originNs_(MonotonicNs()) {}
 

@@ -16,4 +16,6 @@ bool TLChSet::Add(std::int32_t value) {
     return true;
 }
 
-void TLChSet::Clear() { std::fill(Items.begin(), Items.end(), -1); }
+void TLChSet::Clear() {
+    std::fill(Items.begin(), Items.end(), -1);
+}

@@ -6,7 +6,7 @@
 #include <vector>
 
 class TLChSet {
-public:
+  public:
     // All `capacity` slots empty.
     explicit TLChSet(int capacity);
 

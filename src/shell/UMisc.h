@@ -16,14 +16,14 @@ extern std::string CdPath;
 extern std::string HdPath;
 extern std::string ClickSoundPath;
 extern std::string EnterSoundPath;
-extern std::uint8_t TopicNo;       // 1..18
-extern std::uint8_t GameKind;      // 1 test, 2 matching, 3 true/false, 4 picture tasks; 0 none yet
-extern std::uint8_t ExampleCount;  // 5, 10, 15 or 20
-extern std::string PupilName;      // UTF-8
+extern std::uint8_t TopicNo;      // 1..18
+extern std::uint8_t GameKind;     // 1 test, 2 matching, 3 true/false, 4 picture tasks; 0 none yet
+extern std::uint8_t ExampleCount; // 5, 10, 15 or 20
+extern std::string PupilName;     // UTF-8
 extern std::uint8_t RightCount;
 extern std::uint8_t WrongCount;
-extern TLChSet* UsedLines;   // capacity 30, lives until the process ends
-extern TLChSet* RoundLines;  // capacity 10, lives until the process ends
+extern TLChSet* UsedLines;  // capacity 30, lives until the process ends
+extern TLChSet* RoundLines; // capacity 10, lives until the process ends
 
 inline constexpr const char* kProgramTitle = "Tarvena Zeměpis";
 inline constexpr const char* kReinstallMessage =

@@ -53,7 +53,7 @@ void ReadConfiguration() {
     if (hooks.EndProcess)
         hooks.EndProcess();
     else
-        std::_Exit(EXIT_FAILURE);  // no window exists yet: nothing to put back
+        std::_Exit(EXIT_FAILURE); // no window exists yet: nothing to put back
 }
 
 void SetSoundPaths() {

@@ -6,6 +6,6 @@ void InitMisc() {
     ReadConfiguration();
     SetSoundPaths();
     LoadCursors();
-    UsedLines = new TLChSet(30);   // never freed: used until the process ends
+    UsedLines = new TLChSet(30); // never freed: used until the process ends
     RoundLines = new TLChSet(10);
 }
