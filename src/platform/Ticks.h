@@ -32,6 +32,7 @@ private:
     std::uint32_t now_;
 };
 
-// True when tick a lies before tick b on the wrapping clock (unsigned comparison
-// of the kind the program's waits use).
-inline bool TickBefore(std::uint32_t a, std::uint32_t b) { return a < b; }
+// True when tick a lies before tick b on the wrapping clock (within 24 days).
+inline bool TickBefore(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}

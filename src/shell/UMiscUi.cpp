@@ -5,9 +5,10 @@
 #include "UMisc.h"
 
 void WaitPumping(std::uint32_t ms) {
-    // Unsigned arithmetic on purpose: the end time wraps with the tick count.
+    // The end time wraps with the tick count; comparing the signed distance keeps
+    // a wait that straddles the wrap from lasting 49 days.
     const std::uint32_t end = Application->Ticks() + ms;
-    while (end > Application->Ticks()) {
+    while (static_cast<std::int32_t>(end - Application->Ticks()) > 0) {
         // Sleeps until the next message or the end time instead of spinning.
         Application->HandleMessage(end);
     }
