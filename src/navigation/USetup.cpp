@@ -1,45 +1,347 @@
 #include "USetup.h"
 
+#include "Cp1250.h"
+#include "DynamicLibrary.h"
+#include "MessageBoxFlags.h"
+#include "TiskExports.h"
+#include "UHelp.h"
+#include "UMisc.h"
+#include "USelect.h"
+#include "UTest.h"
+
+#include <algorithm>
+
 TwndSetup* wndSetup = nullptr;
+
+namespace {
+
+struct KindPlace {
+    int left, top;
+};
+// Where each game kind's preview goes, with the preview's own size.
+constexpr std::array<KindPlace, 5> kPreviewPlaces = {{{0, 0}, {240, 82}, {14, 153}, {14, 163}, {240, 82}}};
+constexpr std::array<const char*, 5> kPreviewFiles = {
+    "", "bmp\\setup\\sampl_t.bmp", "bmp\\setup\\sampl_s.bmp", "bmp\\setup\\sampl_r.bmp",
+    "bmp\\setup\\sampl_o.bmp"};
+
+constexpr const char* kNoPrintLibrary = "Nenalezena tisková knihovna \"Tisk.dll\".";
+
+int CountIndex(int count) { return count / 5 - 1; }
+
+// The name as the print library takes it: CP1250, cut to 255 characters, and a
+// single space for an empty field.
+std::array<unsigned char, 256> PrintName(const std::string& typed) {
+    std::string bytes = typed.empty() ? std::string(" ") : cp1250::FromUtf8(typed);
+    if (bytes.size() > 255) bytes.resize(255);
+    std::array<unsigned char, 256> name{};
+    name[0] = static_cast<unsigned char>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), name.begin() + 1);
+    return name;
+}
+
+}  // namespace
 
 TwndSetup::TwndSetup(TComponent* owner) : TScreenForm(owner) {
     Name = "wndSetup";
-    Pozadi = Make<TImage>("Pozadi");
-    imgZahlavi = Make<TImage>("imgZahlavi");
-    ibZpet = Make<TImageButton>("ibZpet");
-    imgHra1 = Make<TExtImage>("imgHra1");
-    imgHra2 = Make<TExtImage>("imgHra2");
-    imgHra3 = Make<TExtImage>("imgHra3");
-    imgHra4 = Make<TExtImage>("imgHra4");
-    img5 = Make<TExtImage>("img5");
-    img10 = Make<TExtImage>("img10");
-    img15 = Make<TExtImage>("img15");
-    img20 = Make<TExtImage>("img20");
-    imgPriklady = Make<TImage>("imgPriklady");
-    Tisk = Make<TExtImage>("Tisk");
-    Pokr = Make<TExtImage>("Pokr");
-    Nahled = Make<TImage>("Nahled");
-    edJmeno = Make<TEdit>("edJmeno");
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+
+    Pozadi = Place(Make<TImage>("Pozadi"), 0, 0, 640, 480);
+    Pozadi->SetAlign(TAlign::alClient);
+
+    imgZahlavi = Place(Make<TImage>("imgZahlavi"), 5, 5, 539, 75);
+    imgZahlavi->SetCursor(3);
+    imgZahlavi->OnClick = [this](TObject* s) { imgZahlaviClick(s); };
+
+    ibZpet = Place(Make<TImageButton>("ibZpet"), 546, 5, 91, 75);
+    ibZpet->SetCursor(2);
+    ibZpet->OnClick = [this](TObject* s) { ibZpetClick(s); };
+
+    // Kind 1 top left, 2 top right, 3 bottom right, 4 bottom left.
+    static constexpr KindPlace kKindPlaces[] = {{311, 248}, {464, 248}, {464, 321}, {311, 321}};
+    for (int k = 1; k <= 4; ++k) {
+        auto* kind = Place(Make<TExtImage>("imgHra" + std::to_string(k)), kKindPlaces[k - 1].left,
+                           kKindPlaces[k - 1].top, 152, 72);
+        kind->Tag = k;
+        kind->SetCursor(2);
+        kind->OnClick = [this](TObject* s) { imgHraClick(s); };
+        kinds_[k] = kind;
+    }
+    imgHra1 = kinds_[1], imgHra2 = kinds_[2], imgHra3 = kinds_[3], imgHra4 = kinds_[4];
+
+    static constexpr KindPlace kCountPlaces[] = {{134, 259}, {210, 299}, {209, 376}, {134, 415}};
+    for (int i = 0; i < 4; ++i) {
+        const int count = 5 * (i + 1);
+        auto* image = Place(Make<TExtImage>("img" + std::to_string(count)), kCountPlaces[i].left,
+                            kCountPlaces[i].top, 43, 29);
+        image->Tag = count;
+        image->SetCursor(2);
+        image->OnClick = [this](TObject* s) { PrikladyClick(s); };
+        counts_[i] = image;
+    }
+    img5 = counts_[0], img10 = counts_[1], img15 = counts_[2], img20 = counts_[3];
+
+    imgPriklady = Place(Make<TImage>("imgPriklady"), 107, 299, 95, 100);
+    imgPriklady->SetCursor(1);
+
+    Tisk = Place(Make<TExtImage>("Tisk"), 24, 457, 96, 23);
+    Tisk->SetEnabled(false);
+    Tisk->SetCursor(2);
+    Tisk->OnClick = [this](TObject* s) { TiskClick(s); };
+
+    Pokr = Place(Make<TExtImage>("Pokr"), 526, 457, 94, 23);
+    Pokr->SetEnabled(false);
+    Pokr->SetCursor(2);
+    Pokr->OnClick = [this](TObject* s) { PokrClick(s); };
+
+    Nahled = Place(Make<TImage>("Nahled"), 336, 88, 297, 73);
+    Nahled->SetStretch(true);
+
+    edJmeno = Place(Make<TEdit>("edJmeno"), 399, 419, 193, 20);
+    edJmeno->SetColor(clWhite);
+    edJmeno->Font().SetColor(clBlack);
+    edJmeno->Font().SetHeight(-16);
+    edJmeno->Font().SetName("MS Sans Serif");
+    edJmeno->SetCursor(2);
+    edJmeno->TabOrder = 0;
+    edJmeno->MaxLength = 0;
+    edJmeno->OnChange = [this](TObject* s) { edJmenoChange(s); };
+    // The only field of the screen has the keyboard whenever the screen has it.
+    SetActiveEdit(edJmeno);
 }
 
 TwndSetup::~TwndSetup() = default;
 
-// The screen's behaviour follows in the next commits.
-void TwndSetup::ResetSetup() {}
-void TwndSetup::AnimatePokr() {}
-void TwndSetup::AnimateTisk() {}
-void TwndSetup::SwitchTiskOff() {}
-std::string TwndSetup::PrintExport(std::uint8_t) { return {}; }
-void TwndSetup::FormCreate(TObject*) {}
-void TwndSetup::FormDestroy(TObject*) {}
-void TwndSetup::imgHraClick(TObject*) {}
-void TwndSetup::PrikladyClick(TObject*) {}
-void TwndSetup::edJmenoChange(TObject*) {}
-void TwndSetup::PokrClick(TObject*) {}
-void TwndSetup::TiskClick(TObject*) {}
-void TwndSetup::ibZpetClick(TObject*) {}
-void TwndSetup::imgZahlaviClick(TObject*) {}
-void TwndSetup::Animate(TExtImage*, const TImageList&) {}
-void TwndSetup::ShowKindPicture(int, bool) {}
-void TwndSetup::ShowCountPicture(TExtImage*, bool) {}
-void TwndSetup::StartGame() {}
+std::string TwndSetup::PrintExport(std::uint8_t kind) {
+    switch (kind) {
+    case 1: return "Test";
+    case 2: return "Spoj";
+    case 3: return "Spr";
+    default: return {};
+    }
+}
+
+void TwndSetup::FormCreate(TObject*) {
+    LoadButtonPictures(ibZpet, "BMP\\setup\\mzpet.bmp", "BMP\\setup\\mzpeth.bmp");
+
+    TBitmap scratch;
+    auto add = [&scratch](TImageList& list, const std::string& file) {
+        scratch.LoadFromFile(CdPath + "BMP\\setup\\" + file);
+        list.Add(scratch);
+    };
+    for (const char* count : {"5", "10", "15", "20"}) add(imglstPriklady, std::string("sipka_") + count + ".bmp");
+    for (const char* count : {"5", "10", "15", "20"}) {
+        add(imglstPocet, std::string(count) + "_0.bmp");
+        add(imglstPocet, std::string(count) + "_1.bmp");
+    }
+    add(imglstPokr, "pokracuj.bmp");
+    add(imglstPokr, "pokr1.bmp");
+    add(imglstTisk, "tiskni.bmp");
+    add(imglstTisk, "tisk1.bmp");
+    add(imglstHraOzn1, "1_0.bmp");
+    add(imglstHraOzn1, "2_0.bmp");
+    add(imglstHraOzn2, "3_0.bmp");
+    add(imglstHraOzn2, "4_0.bmp");
+    add(imglstHraOzn1, "1_1.bmp");
+    add(imglstHraOzn1, "2_1.bmp");
+    add(imglstHraOzn2, "3_1.bmp");
+    add(imglstHraOzn2, "4_1.bmp");
+
+    TBitmap arrow;
+    imglstPriklady.GetBitmap(0, arrow);
+    imgPriklady->Picture().Assign(arrow);
+
+    GiveSoundsToAll(this, true);
+
+    for (int k = 1; k <= 4; ++k) {
+        auto preview = std::make_unique<TBitmap>();
+        preview->LoadFromFile(CdPath + kPreviewFiles[k]);
+        PreviewBitmaps[k] = std::move(preview);
+    }
+}
+
+void TwndSetup::FormDestroy(TObject*) {
+    for (auto& preview : PreviewBitmaps) preview.reset();
+}
+
+void TwndSetup::ShowKindPicture(int kind, bool chosen) {
+    const TImageList& list = kind <= 2 ? imglstHraOzn1 : imglstHraOzn2;
+    TBitmap picture;
+    list.GetBitmap((kind - 1) % 2 + (chosen ? 2 : 0), picture);
+    kinds_[kind]->Picture().Assign(picture);
+}
+
+void TwndSetup::ShowCountPicture(int index, bool chosen) {
+    TBitmap picture;
+    imglstPocet.GetBitmap(2 * index + (chosen ? 1 : 0), picture);
+    counts_[index]->Picture().Assign(picture);
+}
+
+void TwndSetup::ResetSetup() {
+    ChosenCount = 0;
+    Pokr->Picture().Clear();
+    Pokr->SetEnabled(false);
+    PokrOn = false;
+    Tisk->Picture().Clear();
+    Tisk->SetEnabled(false);
+    TiskOn = false;
+    KindChosen = false;
+
+    TBitmap arrow;
+    imglstPriklady.GetBitmap(0, arrow);
+    imgPriklady->Picture().Assign(arrow);
+    for (int i = 0; i < 4; ++i) ShowCountPicture(i, false);
+    for (int k = 1; k <= 4; ++k) ShowKindPicture(k, false);
+    Nahled->Picture().Clear();
+}
+
+void TwndSetup::Animate(TExtImage* button, const TImageList& frames, const bool& on,
+                        unsigned& generation) {
+    const unsigned mine = ++generation;
+    TBitmap frame;
+    for (int i = 0; i < kAnimationFrames; ++i) {
+        // The waits let other handlers run: one that switched this button off,
+        // or started its animation afresh, has the last word.
+        if (!on || generation != mine) return;
+        frames.GetBitmap(i, frame);
+        button->Picture().Assign(frame);
+        button->Repaint();
+        WaitPumping(20);
+    }
+}
+
+void TwndSetup::AnimatePokr() {
+    if (PokrOn) return;
+    PokrOn = true;
+    Pokr->SetEnabled(true);
+    Animate(Pokr, imglstPokr, PokrOn, pokrAnimation_);
+}
+
+void TwndSetup::AnimateTisk() {
+    if (TiskOn) return;
+    TiskOn = true;
+    Tisk->SetEnabled(true);
+    Animate(Tisk, imglstTisk, TiskOn, tiskAnimation_);
+}
+
+void TwndSetup::SwitchTiskOff() {
+    TiskOn = false;
+    Tisk->Picture().Clear();
+    Tisk->SetEnabled(false);
+}
+
+void TwndSetup::imgHraClick(TObject* sender) {
+    const int k = static_cast<TComponent*>(sender)->Tag;
+    if (k < 1 || k > 4) return;
+    GameKind = static_cast<std::uint8_t>(k);
+
+    for (int other = 1; other <= 4; ++other) ShowKindPicture(other, false);
+    ShowKindPicture(k, true);
+
+    const TBitmap& preview = *PreviewBitmaps[k];
+    Nahled->SetBounds(kPreviewPlaces[k].left, kPreviewPlaces[k].top, preview.Width(), preview.Height());
+    Nahled->Picture().Assign(preview);
+
+    for (int other = 1; other <= 4; ++other) kinds_[other]->Repaint();
+    KindChosen = true;
+
+    if (!PokrOn && !edJmeno->Text().empty() && ChosenCount != 0) AnimatePokr();
+    if (k == 4) {
+        SwitchTiskOff();
+    } else if (!TiskOn && ChosenCount != 0) {
+        AnimateTisk();
+    }
+}
+
+void TwndSetup::PrikladyClick(TObject* sender) {
+    const int c = static_cast<TComponent*>(sender)->Tag;
+    if (c != 5 && c != 10 && c != 15 && c != 20) return;
+    ChosenCount = static_cast<std::uint8_t>(c);
+
+    const int chosen = CountIndex(c);
+    for (int i = 0; i < 4; ++i) ShowCountPicture(i, i == chosen);
+    for (TExtImage* count : counts_) count->Repaint();
+
+    TBitmap arrow;
+    imglstPriklady.GetBitmap(chosen, arrow);
+    imgPriklady->Picture().Assign(arrow);
+    imgPriklady->Repaint();
+
+    if (!PokrOn && !edJmeno->Text().empty() && KindChosen) AnimatePokr();
+    if (GameKind == 4) {
+        SwitchTiskOff();
+    } else if (!TiskOn && KindChosen) {
+        AnimateTisk();
+    }
+}
+
+void TwndSetup::edJmenoChange(TObject*) {
+    const std::string& typed = edJmeno->Text();
+    PupilName = utf8::Trim(typed);
+    if (!PupilName.empty() && ChosenCount != 0 && KindChosen) {
+        PupilName = typed;
+        AnimatePokr();
+        return;
+    }
+
+    TBitmap off;
+    imglstPokr.GetBitmap(kAnimationFrames, off);
+    Pokr->Picture().Assign(off);
+    Pokr->Repaint();
+    Pokr->SetEnabled(false);
+    PokrOn = false;
+    if (ChosenCount != 0 && KindChosen && GameKind != 4) {
+        AnimateTisk();
+    } else {
+        SwitchTiskOff();
+    }
+}
+
+void TwndSetup::PokrClick(TObject*) {
+    ExampleCount = ChosenCount;
+    RightCount = 0;
+    WrongCount = 0;
+    StartGame();
+}
+
+void TwndSetup::StartGame() {
+    // The game screen covers this one; a game screen that hides itself
+    // uncovers it again.
+    switch (GameKind) {
+    case 1:
+        if (!wndTest->LoadQuestions()) return;
+        wndTest->StartTest();
+        wndTest->ShowNextQuestion();
+        wndTest->Show();
+        break;
+    case 2:  // matching: wndSpoj->StartGame(); wndSpoj->LoadQuestions(); wndSpoj->Show();
+    case 3:  // true/false: wndSpravne->StartGame(); wndSpravne->LoadQuestions(); wndSpravne->Show();
+    case 4:  // picture tasks: wndObrazky->StartGame(); wndObrazky->ChooseTasks(); wndObrazky->Show();
+        // These screens are not built yet.
+        break;
+    default:
+        break;
+    }
+}
+
+void TwndSetup::TiskClick(TObject*) {
+    const auto name = PrintName(edJmeno->Text());
+    // Unloaded when this handler ends, also when the library's call throws.
+    const auto library = DynamicLibrary::Load(CdPath + kPrintLibrary);
+    if (!library) {
+        Application->MessageBox(kNoPrintLibrary, kProgramTitle, MB_ICONERROR);
+        return;
+    }
+    const std::string exportName = PrintExport(GameKind);
+    if (exportName.empty()) return;
+    const auto print = reinterpret_cast<TiskProcedure>(library->Symbol(exportName));
+    if (print) print(name.data(), TopicNo, ChosenCount);
+}
+
+void TwndSetup::ibZpetClick(TObject*) {
+    WaitPumping(100);
+    wndSelect->Show();
+    Close();
+}
+
+void TwndSetup::imgZahlaviClick(TObject*) { wndHelp->ShowPage(-2); }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TwndSetup : public TScreenForm {
@@ -38,10 +39,13 @@ public:
     TImageList imglstHraOzn2{152, 70};
 
     std::uint8_t ChosenCount = 0;  // 0 none yet, else 5, 10, 15 or 20
-    std::array<TBitmap*, 5> PreviewBitmaps{};  // by game kind 1..4; [0] unused
+    std::array<std::unique_ptr<TBitmap>, 5> PreviewBitmaps;  // by game kind 1..4; [0] unused
     bool PokrOn = false;
     bool TiskOn = false;
     bool KindChosen = false;  // GameKind belongs to this setup, not to an earlier topic
+
+    // Frames of the continue and print animations, shown 20 ms each.
+    static constexpr int kAnimationFrames = 23;
 
     // Nothing chosen: no continue or print button, normal kind and count
     // pictures, the arrow at 5, no preview. The topic screen calls it each time
@@ -69,9 +73,14 @@ public:
 
 private:
     std::array<TExtImage*, 5> kinds_{};  // by game kind 1..4
-    void Animate(TExtImage* button, const TImageList& frames);
+    std::array<TExtImage*, 4> counts_{};  // img5, img10, img15, img20
+    // Raised at the start of each animation, so an animation that a nested one
+    // replaced while it waited stops instead of painting over it.
+    unsigned pokrAnimation_ = 0;
+    unsigned tiskAnimation_ = 0;
+    void Animate(TExtImage* button, const TImageList& frames, const bool& on, unsigned& generation);
     void ShowKindPicture(int kind, bool chosen);
-    void ShowCountPicture(TExtImage* count, bool chosen);
+    void ShowCountPicture(int index, bool chosen);  // index 0..3 for 5, 10, 15, 20
     void StartGame();
 };
 
