@@ -1,8 +1,10 @@
 #pragma once
 // The frame every game screen is built on: background with the topic title,
-// the toolbar, the continue image with its animation, and the common handlers.
-// Which elements a screen has, and where they differ, is data (TFrameLayout);
-// the screens add their own rows and rules by deriving from TGameFrame.
+// the toolbar, the continue image with its animation, and the handlers the
+// screens share. Which elements a screen has, and where they differ, is data
+// (TFrameLayout, one row per screen in FrameLayoutOf); a screen adds its own
+// rows and rules by deriving from TGameFrame (or from TRoundGame for the games
+// played in rounds of ten or five rows).
 #include "ScreenForm.h"
 
 #include <cstdint>
@@ -11,24 +13,37 @@
 // What distinguishes one game screen's frame from another's.
 struct TFrameLayout {
     std::string Caption;
-    int HelpPage = 0;            // 0: the page of the current GameKind
-    std::string TitlePicture;    // prefix before TopicNo + ".bmp"; empty: copied from elsewhere
-    std::string ToolbarFolder;   // "bmp\\" or "BMP\\" (same folder, written as each screen names it)
+    int HelpPage = 0;           // help page of the title strip; 0: the current GameKind
+    std::string TitlePicture;   // CdPath + this + TopicNo + ".bmp"; empty: copied from elsewhere
+    std::string ToolbarFolder;  // "bmp\\" or "BMP\\" (one folder, written as each screen names it)
     bool HasKont = true;
     bool HasNove = true;
     bool HasPokr = true;
-    std::uint16_t ReturnCode = 0;  // ReturnTo of the results table for ibTab
+    std::uint16_t ReturnCode = 0;  // ReturnTo of the results table opened by ibTab
     std::string ResultSuffix;      // "_a.res" … "_d.res"
+    // Evaluation icons Vyhodn1..Vyhodn10 of the games played in rows.
+    int VyhodnLeft = 0, VyhodnTop = 0, VyhodnStep = 0;
+    bool HasCheckUp = true;  // the picture tasks open a task on CheckDown instead
 };
 
-// The four-line tooltip of an evaluation icon whose mark is wrong (line breaks
-// are LF followed by CR).
+enum class TGameScreen { Spoj, Spravne, Obrazky, Test, TestSummary };
+// The frame of each game screen.
+const TFrameLayout& FrameLayoutOf(TGameScreen screen);
+
+// The tooltip of an evaluation mark that can be pressed for the right answer
+// (four lines; each break is LF followed by CR).
 extern const char* const kEvaluationHint;
+
+// Size of the title strip at the top-left of every game screen.
+inline constexpr int kTitleWidth = 238;
+inline constexpr int kTitleHeight = 80;
+// The continue image's animation: frames of 94×23, 20 ms each.
+inline constexpr int kPokrFrames = 23;
+inline constexpr int kPokrFrameMs = 20;
 
 class TGameFrame : public TScreenForm {
 public:
     TGameFrame(TComponent* owner, const TFrameLayout& layout);
-    ~TGameFrame() override;
 
     const TFrameLayout& Layout() const { return layout_; }
 
@@ -44,33 +59,36 @@ public:
     // Loads the topic's title picture into Titul, copies it onto the top-left
     // corner of the background and clears Titul again (it stays a click area).
     void PaintTitle();
-    // Copies this screen's painted title (top-left 238×80 of Pozadi) onto another
-    // screen's background.
+    // Copies this screen's painted title (top-left of Pozadi) onto the top-left
+    // of another screen's background.
     void CopyTitleTo(TImage* otherBackground) const;
-    // Plays the 23 frames of the continue image, 20 ms each; the last stays.
+    // Plays the continue image's frames, 20 ms each; the last one stays.
     void AnimatePokr();
-    // True while AnimatePokr runs (its waits let clicks through).
+    // True while AnimatePokr runs: its waits let clicks through, and a click on
+    // Pokr then is ignored so that nothing follows an unfinished evaluation.
     bool Animating() const { return animating_; }
     // Clears the continue image's picture and disables it.
     void ResetPokr();
 
-    // Handlers shared by all game screens.
+    // Handlers (public so that a screen can be driven as the pupil would).
     void TitulClick(TObject* sender);
-    void ibTabMouseDown(TObject* sender, TMouseButton b, TShiftState s, int x, int y);
+    void ibTabMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    virtual void ibKontMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+    virtual void ibNoveMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
     virtual void ibZpetClick(TObject* sender);
+    virtual void PokrClick(TObject*) {}
 
 protected:
-    // Creation steps common to every game screen: toolbar pictures, continue
-    // frames. Then FormCreateOwn (the screen's own steps), then the sounds.
-    void FormCreate(TObject* sender);
+    // The screen's own creation steps, run between the toolbar pictures and the
+    // sounds.
     virtual void FormCreateOwn() {}
-    // The recording sequence at the end of a game: results table with this
-    // screen's suffix, shown, this screen hidden.
+    // The recording sequence at the end of a game: the results table records the
+    // result with this screen's suffix, shows itself and hides this screen.
     void RecordResult();
-    // Shows the setup screen again (ibZpet).
     static void ShowSetup();
 
 private:
+    void FormCreate(TObject* sender);
     TFrameLayout layout_;
     bool animating_ = false;
 };

@@ -35,8 +35,12 @@ public:
     // Marks the right answer, and a wrong chosen one, of the question at pos.
     void ShowAnswerMarks(int pos);
 
-    // The smallest character height an answer is shrunk to.
+    // The smallest character height an answer is shrunk to; a longer answer is
+    // cut off at the label's edge rather than made unreadable.
     static constexpr int kMinAnswerHeight = 9;
+    // Sets the label's font to character height 16, then makes it smaller while
+    // the caption is wider than the label (down to kMinAnswerHeight).
+    static void FitAnswer(TLabel* label);
 
     // Handlers.
     void lbOdpClick(TObject* sender);
@@ -48,10 +52,11 @@ protected:
 
 private:
     void ClearMarks();
-    void FitAnswer(TLabel* label);
+    void ShowMark(int slot, const TBitmap& picture);
 };
 
+class TTestSummary;
 // The summary screen in use: the twenty-place one for more than ten questions.
-TForm* SummaryInUse();
+TTestSummary* SummaryInUse();
 
 extern TwndTest* wndTest;

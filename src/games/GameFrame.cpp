@@ -1,0 +1,179 @@
+#include "GameFrame.h"
+
+#include "UHelp.h"
+#include "UMisc.h"
+#include "USetup.h"
+#include "UTabulka.h"
+
+#include <algorithm>
+
+const char* const kEvaluationHint =
+    "       Kliknutím\n\r   na hodnocení\n\r      se zobrazí\n\rsprávná odpověď.";
+
+const TFrameLayout& FrameLayoutOf(TGameScreen screen) {
+    static const TFrameLayout spoj{
+        .Caption = "Spojovačky", .HelpPage = 0, .TitlePicture = "BMP\\2bck", .ToolbarFolder = "bmp\\",
+        .HasKont = true, .HasNove = true, .HasPokr = true, .ReturnCode = rtSpoj,
+        .ResultSuffix = "_b.res", .VyhodnLeft = 569, .VyhodnTop = 120, .VyhodnStep = 32,
+        .HasCheckUp = true};
+    static const TFrameLayout spravne{
+        .Caption = "Správné odpovědi", .HelpPage = 0, .TitlePicture = "bmp\\3bck",
+        .ToolbarFolder = "bmp\\", .HasKont = true, .HasNove = true, .HasPokr = true,
+        .ReturnCode = rtSpravne, .ResultSuffix = "_c.res", .VyhodnLeft = 605, .VyhodnTop = 101,
+        .VyhodnStep = 36, .HasCheckUp = true};
+    static const TFrameLayout obrazky{
+        .Caption = "Obrázkové úlohy", .HelpPage = 0, .TitlePicture = "bmp\\4bck",
+        .ToolbarFolder = "bmp\\", .HasKont = true, .HasNove = true, .HasPokr = true,
+        .ReturnCode = rtObrazky, .ResultSuffix = "_d.res", .VyhodnLeft = 605, .VyhodnTop = 101,
+        .VyhodnStep = 36, .HasCheckUp = false};
+    static const TFrameLayout test{
+        .Caption = "Test", .HelpPage = 0, .TitlePicture = "BMP\\1bck", .ToolbarFolder = "BMP\\",
+        .HasKont = false, .HasNove = true, .HasPokr = false, .ReturnCode = rtTest,
+        .ResultSuffix = "_a.res"};
+    static const TFrameLayout summary{
+        .Caption = "Test Summary", .HelpPage = -3, .TitlePicture = "", .ToolbarFolder = "BMP\\",
+        .HasKont = true, .HasNove = false, .HasPokr = true, .ReturnCode = rtTestSummary,
+        .ResultSuffix = "_a.res"};
+    switch (screen) {
+    case TGameScreen::Spoj: return spoj;
+    case TGameScreen::Spravne: return spravne;
+    case TGameScreen::Obrazky: return obrazky;
+    case TGameScreen::Test: return test;
+    case TGameScreen::TestSummary: break;
+    }
+    return summary;
+}
+
+namespace {
+
+TImageButton* MakeToolbarButton(TGameFrame* form, const std::string& name, int left) {
+    auto* b = Place(form->Make<TImageButton>(name), left, 5, 91, 75);
+    b->SetCursor(2);
+    b->IncrementalDisplay = true;
+    return b;
+}
+
+}  // namespace
+
+TGameFrame::TGameFrame(TComponent* owner, const TFrameLayout& layout)
+    : TScreenForm(owner), layout_(layout) {
+    SetCaption(layout_.Caption);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+
+    Pozadi = Place(Make<TImage>("Pozadi"), 0, 0, 640, 480);
+    Pozadi->SetAlign(TAlign::alClient);
+    Pozadi->IncrementalDisplay = true;
+
+    Titul = Place(Make<TImage>("Titul"), 0, 0, kTitleWidth, kTitleHeight);
+    Titul->SetCursor(3);
+    Titul->IncrementalDisplay = true;
+    Titul->OnClick = [this](TObject* s) { TitulClick(s); };
+
+    if (layout_.HasKont) {
+        ibKont = MakeToolbarButton(this, "ibKont", 273);
+        ibKont->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            ibKontMouseDown(s, b, sh, x, y);
+        };
+    }
+    if (layout_.HasNove) {
+        ibNove = MakeToolbarButton(this, "ibNove", 364);
+        ibNove->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            ibNoveMouseDown(s, b, sh, x, y);
+        };
+    }
+    ibTab = MakeToolbarButton(this, "ibTab", 455);
+    ibTab->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        ibTabMouseDown(s, b, sh, x, y);
+    };
+    ibZpet = MakeToolbarButton(this, "ibZpet", 546);
+    ibZpet->OnClick = [this](TObject* s) { ibZpetClick(s); };
+
+    if (layout_.HasPokr) {
+        Pokr = Place(Make<TExtImage>("Pokr"), 526, 457, 94, 23);
+        Pokr->SetCursor(2);
+        Pokr->SetEnabled(false);
+        Pokr->OnClick = [this](TObject* s) {
+            // The evaluation finishes after the animation (the games lock their
+            // answers then); a click during it must not run ahead of that.
+            if (animating_) return;
+            PokrClick(s);
+        };
+    }
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+}
+
+void TGameFrame::FormCreate(TObject*) {
+    const std::string& folder = layout_.ToolbarFolder;
+    if (ibKont) LoadButtonPictures(ibKont, folder + "check_0.bmp", folder + "check_1.bmp");
+    if (ibNove) LoadButtonPictures(ibNove, folder + "new_0.bmp", folder + "new_1.bmp");
+    LoadButtonPictures(ibTab, folder + "tab_0.bmp", folder + "tab_1.bmp");
+    LoadButtonPictures(ibZpet, folder + "back_0.bmp", folder + "back_1.bmp");
+    if (Pokr) {
+        for (const char* frames : {"BMP\\setup\\pokracuj.bmp", "BMP\\setup\\pokr1.bmp"}) {
+            TBitmap strip;
+            strip.LoadFromFile(CdPath + frames);
+            imglstPokr.Add(strip);
+        }
+    }
+    FormCreateOwn();
+    GiveSoundsToAll(this, false);
+    if (Pokr) GiveSounds(Pokr);
+}
+
+void TGameFrame::PaintTitle() {
+    Titul->Picture().LoadFromFile(CdPath + layout_.TitlePicture + std::to_string(TopicNo) + ".bmp");
+    const TRect area = Rect(0, 0, Titul->Width(), Titul->Height());
+    Pozadi->Picture().Bitmap().Canvas().CopyRect(area, Titul->Picture().Bitmap().Canvas(), area);
+    Pozadi->Invalidate();
+    Titul->Picture().Clear();
+}
+
+void TGameFrame::CopyTitleTo(TImage* otherBackground) const {
+    const TRect area = Rect(0, 0, Titul->Width(), Titul->Height());
+    otherBackground->Picture().Bitmap().Canvas().CopyRect(area, Pozadi->Picture().Bitmap().Canvas(),
+                                                          area);
+    otherBackground->Invalidate();
+}
+
+void TGameFrame::AnimatePokr() {
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(animating_);
+    const int frames = std::min(kPokrFrames, imglstPokr.Count());
+    for (int i = 0; i < frames; ++i) {
+        TBitmap frame;
+        imglstPokr.GetBitmap(i, frame);
+        Pokr->Picture().Assign(frame);
+        Pokr->Repaint();
+        WaitPumping(kPokrFrameMs);
+    }
+}
+
+void TGameFrame::ResetPokr() {
+    Pokr->Picture().Clear();
+    Pokr->SetEnabled(false);
+}
+
+void TGameFrame::TitulClick(TObject*) {
+    wndHelp->ShowPage(layout_.HelpPage != 0 ? layout_.HelpPage : GameKind);
+}
+
+void TGameFrame::ibTabMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    wndTabulka->ViewResults(layout_.ReturnCode, layout_.ResultSuffix, Pozadi->Picture().Bitmap());
+}
+
+void TGameFrame::ibZpetClick(TObject*) {
+    WaitPumping(100);
+    ShowSetup();
+    Hide();
+}
+
+void TGameFrame::RecordResult() {
+    wndTabulka->RecordResult(layout_.ResultSuffix, Pozadi->Picture().Bitmap(), this);
+}
+
+void TGameFrame::ShowSetup() { wndSetup->Show(); }
