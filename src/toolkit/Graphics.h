@@ -66,6 +66,9 @@ public:
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const TRect& dest, const TBitmap& bitmap);
+    // As StretchDraw (a plain copy when the sizes agree), leaving out the pixels of
+    // the bitmap's TransparentColor() (for images drawn transparently).
+    void DrawTransparent(const TRect& dest, const TBitmap& bitmap);
     // Filled by the alternate (even-odd) rule with Brush, outlined with Pen.
     void Polygon(const std::vector<TPoint>& points);
     void MoveTo(int x, int y);

@@ -1,0 +1,51 @@
+// Choosing the decoder of a picture file by its extension.
+#include "Graphics.h"
+#include "Paths.h"
+#include "PictureDecoders.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace {
+
+// ".bmp" from "BMP\setup\pokr1.BMP" (lower case; empty when there is none).
+std::string Extension(const std::string& text) {
+    std::size_t slash = text.find_last_of("\\/");
+    std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = text.substr(dot);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+std::shared_ptr<PixelStore> OpenPictureFile(const std::string& text) {
+    const std::string ext = Extension(text);
+    const bool bmp = ext == ".bmp" || ext == ".dib";
+    const bool jpeg = ext == ".jpg" || ext == ".jpeg" || ext == ".jpe";
+    // The format is chosen before the file is touched, as the class library does.
+    if (!bmp && !jpeg) throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
+
+    auto path = paths::Resolve(text);
+    if (!path) throw EFOpenError(text, "The file does not exist.");
+    std::error_code ec;
+    if (std::filesystem::is_directory(*path, ec)) throw EFOpenError(text, "It is a folder.");
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path->c_str(), "rb"));
+    if (!f) throw EFOpenError(text, std::strerror(errno));
+    std::uint64_t size = std::filesystem::file_size(*path, ec);
+    if (ec) size = 0;
+
+    OpenedPicture o = bmp ? OpenBmp(f.get(), size, *path, text) : OpenJpeg(f.get(), *path, text);
+    auto store = std::make_shared<PixelStore>();
+    store->width = o.width;
+    store->height = o.height;
+    store->source = std::move(o.source);
+    return store;
+}
