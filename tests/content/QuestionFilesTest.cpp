@@ -1,0 +1,324 @@
+#include "QuestionFiles.h"
+
+#include "Cp1250.h"
+#include "MemoryStream.h"
+#include "TextLines.h"
+#include "UMisc.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// n valid items of a kind, numbered from `first`, as source text.
+std::string Items(QuestionKind kind, int n, int first = 1) {
+    std::string s;
+    for (int i = first; i < first + n; ++i) {
+        std::string k = std::to_string(i);
+        switch (kind) {
+        case QuestionKind::Test:
+            s += "Otázka číslo " + k + "?\nsprávně " + k + "\nšpatně " + k + "\nvedle " + k + "\n";
+            break;
+        case QuestionKind::Matching:
+            s += "Otázka " + k + ",odpověď " + k + "\n";
+            break;
+        case QuestionKind::TrueFalse:
+            s += std::string(i % 2 ? "1" : "0") + " Tvrzení " + k + ".\n";
+            break;
+        }
+    }
+    return s;
+}
+
+std::vector<std::string> ContentLines(std::string_view source) {
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(source))
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
+// What the games see: the bytes through the program's own unscrambling and line
+// splitting, decoded from the code page.
+std::vector<std::string> ReadAsProgram(const std::string& fileBytes) {
+    TMemoryStream stream(std::vector<std::uint8_t>(fileBytes.begin(), fileBytes.end()));
+    UnscrambleStream(stream);
+    std::vector<std::string> lines = SplitLines(stream.View());
+    for (std::string& line : lines)
+        line = cp1250::ToUtf8(line);
+    return lines;
+}
+
+struct RoundTripCase {
+    const char* label;
+    QuestionKind kind;
+    std::string source;
+    int count;
+};
+
+TEST(QuestionFiles, ProgramReadsBackTheSourceLines) {
+    const RoundTripCase cases[] = {
+        {"test", QuestionKind::Test,
+         "# úvod\n\nKolik je 40 000 km – obvod Země?\n„ano“\nne…\n23,5°\n\n" +
+             Items(QuestionKind::Test, 20),
+         21},
+        {"matching", QuestionKind::Matching,
+         "# komentář\nObvod Země,asi 40 000 km, tedy hodně\n\n" + Items(QuestionKind::Matching, 20),
+         21},
+        {"true/false", QuestionKind::TrueFalse,
+         "# komentář\n1 Přísluní nastává v lednu.\n" + Items(QuestionKind::TrueFalse, 20), 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> lines;
+        int count = 0;
+        std::string error;
+        ASSERT_TRUE(ParseQuestionSource(c.kind, c.source, "x.txt", lines, count, error)) << error;
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(lines, ContentLines(c.source));
+
+        std::string bytes = EncodeQuestionFile(lines);
+        EXPECT_EQ(ReadAsProgram(bytes), lines);
+        EXPECT_EQ(DecodeQuestionFile(bytes), lines);
+
+        // Unscrambled, the file is the code page text with CR LF after every line;
+        // on disk it is not.
+        std::string plain;
+        for (const std::string& l : lines)
+            plain += cp1250::FromUtf8(l) + "\r\n";
+        TMemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        UnscrambleStream(stream);
+        EXPECT_EQ(stream.View(), plain);
+        EXPECT_NE(bytes, plain);
+    }
+}
+
+TEST(QuestionFiles, AcceptsWindowsLineEndsAndByteOrderMark) {
+    std::string source = "\xEF\xBB\xBF" + Items(QuestionKind::Matching, 20);
+    std::string crlf;
+    for (char ch : source)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    std::vector<std::string> lines;
+    int count = 0;
+    std::string error;
+    ASSERT_TRUE(ParseQuestionSource(QuestionKind::Matching, crlf, "b.txt", lines, count, error))
+        << error;
+    EXPECT_EQ(lines.front(), "Otázka 1,odpověď 1");
+    EXPECT_EQ(count, 20);
+}
+
+struct RejectCase {
+    const char* label;
+    QuestionKind kind;
+    std::string source;
+    const char* where;  // expected "name:line:" at the start of the message
+    const char* reason; // expected part of the message
+};
+
+TEST(QuestionFiles, RejectsFaultySourcesNamingFileAndLine) {
+    using K = QuestionKind;
+    const std::string tests20 = Items(K::Test, 20, 10);
+    const std::string pairs20 = Items(K::Matching, 20, 10);
+    const std::string facts20 = Items(K::TrueFalse, 20, 10);
+    const RejectCase cases[] = {
+        // Test questions: four lines each.
+        {"test: character outside the code page", K::Test,
+         "Plocha?\n100 km²\n10 km\n1 km\n" + tests20, "t.txt:2:", "U+00B2"},
+        {"test: question cut short at the end", K::Test, tests20 + "Poslední?\nano\n",
+         "t.txt:81:", "incomplete question"},
+        {"test: empty line inside a question", K::Test, "Otázka?\nano\n\nne\nnic\n" + tests20,
+         "t.txt:3:", "empty line inside a question"},
+        {"test: comment inside a question", K::Test, "Otázka?\n# pozor\nano\nne\nnic\n" + tests20,
+         "t.txt:2:", "comment inside a question"},
+        {"test: fewer than twenty", K::Test, "# jen devatenáct\n" + Items(K::Test, 19),
+         "t.txt:77:", "only 19 questions"},
+        {"test: duplicate question", K::Test, tests20 + "Otázka číslo 12?\na\nb\nc\n",
+         "t.txt:81:", "duplicate question (first at line 9)"},
+        {"test: right answer repeated as a wrong one", K::Test, "Otázka?\nano\nne\nano\n" + tests20,
+         "t.txt:4:", "same answer as at line 2"},
+        {"test: blank at the end of a text", K::Test, "Otázka?\nano \nne\nnic\n" + tests20,
+         "t.txt:2:", "ends with a blank"},
+        {"test: invalid UTF-8", K::Test, "Otázka?\nano\n\xC3(\nnic\n" + tests20,
+         "t.txt:3:", "not valid UTF-8"},
+        {"test: tab", K::Test, "Otázka?\nano\tne\nne\nnic\n" + tests20, "t.txt:2:", "tab"},
+        {"test: question too long for the screen", K::Test,
+         std::string(141, 'x') + "\nano\nne\nnic\n" + tests20, "t.txt:1:", "at most 140"},
+        // Matching pairs: question, comma, answer.
+        {"matching: no comma", K::Matching, pairs20 + "Otázka bez čárky\n",
+         "t.txt:21:", "no comma"},
+        {"matching: empty question", K::Matching, ",odpověď\n" + pairs20,
+         "t.txt:1:", "empty question"},
+        {"matching: empty answer", K::Matching, pairs20 + "Otázka,\n", "t.txt:21:", "empty answer"},
+        {"matching: blank after the comma", K::Matching, "Praha, hlavní město\n" + pairs20,
+         "t.txt:1:", "answer begins or ends with a blank"},
+        {"matching: duplicate question", K::Matching, pairs20 + "Otázka 15,jiná\n",
+         "t.txt:21:", "duplicate question (first at line 6)"},
+        {"matching: duplicate answer", K::Matching, pairs20 + "Jiná otázka,odpověď 15\n",
+         "t.txt:21:", "duplicate answer (first at line 6)"},
+        {"matching: fewer than twenty", K::Matching, Items(K::Matching, 19) + "# konec\n",
+         "t.txt:20:", "only 19 pairs"},
+        {"matching: character outside the code page", K::Matching, "Město,Ørsted\n" + pairs20,
+         "t.txt:1:", "U+00D8"},
+        {"matching: answer too wide for its panel", K::Matching,
+         "Otázka," + std::string(29, 'y') + "\n" + pairs20, "t.txt:1:", "at most 28"},
+        // True/false statements: truth digit, space, statement.
+        {"true/false: no truth digit", K::TrueFalse, facts20 + "Ano Země je kulatá.\n",
+         "t.txt:21:", "starts with 1 (true) or 0 (false)"},
+        {"true/false: digit other than 0 or 1", K::TrueFalse, "2 Země je kulatá.\n" + facts20,
+         "t.txt:1:", "starts with 1 (true) or 0 (false)"},
+        {"true/false: no space after the digit", K::TrueFalse, "1Země je kulatá.\n" + facts20,
+         "t.txt:1:", "space after the truth digit"},
+        {"true/false: digit alone", K::TrueFalse, facts20 + "1\n",
+         "t.txt:21:", "space after the truth digit"},
+        {"true/false: empty statement", K::TrueFalse, "0 \n" + facts20,
+         "t.txt:1:", "empty statement"},
+        {"true/false: duplicate statement", K::TrueFalse, facts20 + "0 Tvrzení 10.\n",
+         "t.txt:21:", "duplicate statement (first at line 1)"},
+        {"true/false: fewer than twenty", K::TrueFalse, Items(K::TrueFalse, 19),
+         "t.txt:19:", "only 19 statements"},
+        {"true/false: character outside the code page", K::TrueFalse,
+         "1 Ve Španělsku se píše ñ.\n" + facts20, "t.txt:1:", "U+00F1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> lines{"left over"};
+        int count = -5;
+        std::string error;
+        EXPECT_FALSE(ParseQuestionSource(c.kind, c.source, "t.txt", lines, count, error));
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(count, 0);
+    }
+}
+
+// The installed content: every source must pass, and the games need enough of
+// each kind and a fair share of true and false statements.
+TEST(QuestionFiles, RealSourcesPassValidation) {
+    const fs::path folder = fs::path(TARVENA_SOURCE_DIR) / "content" / "questions";
+    for (int topic = 1; topic <= 3; ++topic) {
+        for (char letter : {'a', 'b', 'c'}) {
+            fs::path path = folder / (std::to_string(topic) + "_" + letter + ".txt");
+            SCOPED_TRACE(path.string());
+            std::ifstream in(path, std::ios::binary);
+            ASSERT_TRUE(in) << "missing source";
+            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            QuestionKind kind = letter == 'a'   ? QuestionKind::Test
+                                : letter == 'b' ? QuestionKind::Matching
+                                                : QuestionKind::TrueFalse;
+            std::vector<std::string> lines;
+            int count = 0;
+            std::string error;
+            ASSERT_TRUE(ParseQuestionSource(kind, text, path.string(), lines, count, error))
+                << error;
+            EXPECT_GE(count, kMinQuestions);
+            EXPECT_EQ(ReadAsProgram(EncodeQuestionFile(lines)), lines);
+            if (kind == QuestionKind::TrueFalse) {
+                int truths = 0;
+                for (const std::string& l : lines)
+                    truths += l[0] == '1';
+                EXPECT_GE(truths * 10, count * 3) << "too few true statements";
+                EXPECT_GE((count - truths) * 10, count * 3) << "too few false statements";
+            }
+        }
+    }
+}
+
+class BuildQuestionFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        root_ = fs::temp_directory_path() / ("tarvena-questions-" + std::to_string(::getpid()) +
+                                             "-" + std::to_string(serial++));
+        content_ = root_ / "content";
+        install_ = root_ / "install";
+        fs::remove_all(root_);
+        fs::create_directories(content_ / "questions");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Source(const std::string& name, const std::string& text) {
+        std::ofstream(content_ / "questions" / name, std::ios::binary) << text;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    int Build(std::string& error) {
+        messages_.clear();
+        return BuildQuestionFiles(
+            content_, install_, [this](const std::string& m) { messages_.push_back(m); }, error);
+    }
+    void WriteAllThree(int topic) {
+        std::string n = std::to_string(topic);
+        Source(n + "_a.txt", Items(QuestionKind::Test, 20));
+        Source(n + "_b.txt", Items(QuestionKind::Matching, 21));
+        Source(n + "_c.txt", Items(QuestionKind::TrueFalse, 22));
+    }
+
+    fs::path root_;
+    fs::path content_;
+    fs::path install_;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(BuildQuestionFilesTest, WritesEveryTopicOnceAndOnlyChangesAfterwards) {
+    WriteAllThree(1);
+    WriteAllThree(12);
+    Source("README.md", "not a source\n");
+    std::string error;
+    ASSERT_EQ(Build(error), 6) << error;
+    EXPECT_EQ(messages_.size(), 6u);
+    for (const char* name : {"1_a.dat", "1_b.dat", "1_c.dat", "12_a.dat", "12_b.dat", "12_c.dat"})
+        EXPECT_TRUE(fs::is_regular_file(install_ / name)) << name;
+    EXPECT_EQ(ReadAsProgram(Read(install_ / "12_b.dat")),
+              ContentLines(Items(QuestionKind::Matching, 21)));
+    EXPECT_EQ(ReadAsProgram(Read(install_ / "1_a.dat")).size(), 80u);
+
+    auto stamp = fs::last_write_time(install_ / "1_a.dat");
+    ASSERT_EQ(Build(error), 0) << error;
+    EXPECT_EQ(fs::last_write_time(install_ / "1_a.dat"), stamp);
+    EXPECT_NE(messages_.front().find("up to date"), std::string::npos) << messages_.front();
+
+    Source("12_c.txt", Items(QuestionKind::TrueFalse, 23));
+    ASSERT_EQ(Build(error), 1) << error;
+    EXPECT_EQ(ReadAsProgram(Read(install_ / "12_c.dat")).size(), 23u);
+}
+
+TEST_F(BuildQuestionFilesTest, BadSourceWritesNothingAndNamesItsPath) {
+    WriteAllThree(1);
+    Source("2_a.txt", Items(QuestionKind::Test, 20) + "Neúplná?\n");
+    std::string error;
+    EXPECT_EQ(Build(error), -1);
+    const std::string where = (content_ / "questions" / "2_a.txt").string() + ":81:";
+    EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+    EXPECT_FALSE(fs::exists(install_ / "1_a.dat"));
+}
+
+TEST_F(BuildQuestionFilesTest, RejectsFolderAndNameFaults) {
+    fs::remove_all(content_);
+    std::string error;
+    EXPECT_EQ(Build(error), -1);
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
+
+    fs::create_directories(content_ / "questions");
+    for (const char* name : {"01_a.txt", "19_a.txt", "1_d.txt", "1_a.TXT.txt"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(content_);
+        fs::create_directories(content_ / "questions");
+        Source(name, Items(QuestionKind::Test, 20));
+        EXPECT_EQ(Build(error), -1);
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_NE(error.find("not a question source name"), std::string::npos) << error;
+    }
+}
+
+} // namespace
