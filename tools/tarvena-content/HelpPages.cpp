@@ -1,0 +1,168 @@
+#include "HelpPages.h"
+
+#include "Icons.h"
+#include "Style.h"
+
+#include <vector>
+
+namespace {
+
+struct Page {
+    std::string kicker;
+    std::string title;
+    Icon icon;
+    std::vector<std::string> paragraphs;  // pango markup
+    std::string tip;                      // a closing line in the yellow box
+};
+
+void DrawPage(Canvas& c, const Page& page) {
+    PaintBase(c);
+    c.GradientRoundRect(5, 5, 630, 75, 12, Shade(pal::kBlueMid, 0.05), pal::kBlueDeep);
+    c.StrokeRoundRect(5.5, 5.5, 629, 74, 12, pal::kBlueLight, 1);
+    cairo_arc(c.Cr(), 46, 42, 28, 0, 6.2832);
+    c.SetColor(pal::kYellow);
+    cairo_fill(c.Cr());
+    DrawIcon(c, page.icon, 46, 42, 34, pal::kBlueDeep);
+    c.Text(page.kicker, 88, 12, 520, 20, Label(14, pal::kYellow, HAlign::Left, true));
+    TextStyle t = Label(30, pal::kWhite, HAlign::Left, true);
+    t.shadow = true;
+    c.Text(page.title, 88, 30, 530, 42, t);
+
+    PaperPanel(c, 20, 94, 600, page.tip.empty() ? 342 : 292, 14);
+    TextStyle body = Label(17, pal::kInk);
+    body.wrap = true;
+    body.markup = true;
+    body.v = VAlign::Top;
+    body.minSize = 12;
+    std::string text;
+    for (const std::string& p : page.paragraphs) {
+        if (!text.empty()) text += "\n\n";
+        text += p;
+    }
+    // One layout for all paragraphs so they shrink together if the page is full.
+    c.Text(text, 40, 110, 560, page.tip.empty() ? 312 : 264, body);
+
+    if (!page.tip.empty()) {
+        c.FillRoundRect(20, 394, 600, 44, 12, pal::kYellow);
+        TextStyle tip = Label(15, pal::kBlueDeep, HAlign::Left, true);
+        tip.wrap = true;
+        tip.markup = true;
+        c.Text(page.tip, 36, 398, 570, 36, tip);
+    }
+    TextStyle close = Label(14, pal::kSky, HAlign::Center);
+    c.Text("Nápovědu zavřeš kliknutím myší nebo stiskem klávesy.", 0, 448, 640, 24, close);
+}
+
+}  // namespace
+
+void GameHelpPage(Canvas& c, int gameKind) {
+    Page page;
+    page.kicker = "Nápověda ke hře";
+    switch (gameKind) {
+    case 1:
+        page.title = "Test";
+        page.icon = Icon::ListAbc;
+        page.paragraphs = {
+            "Dostaneš otázky jednu po druhé. U každé otázky jsou <b>tři odpovědi</b> a správná je "
+            "jen jedna. Klikni na tu, kterou považuješ za správnou – za chvilku přijde další otázka.",
+            "Po poslední otázce uvidíš <b>souhrn</b> všech otázek. Tam můžeš kliknout na otázku a "
+            "odpověď ještě změnit. Tlačítko <b>Kontrola</b> test vyhodnotí.",
+            "<b>Nové příklady</b> začnou test znovu s jinými otázkami, <b>Tabulka</b> ukáže "
+            "nejlepší výsledky a <b>Zpět</b> tě vrátí k nastavení hry.",
+        };
+        page.tip = "Tip: Nespěchej. Přečti si všechny tři odpovědi, než klikneš.";
+        break;
+    case 2:
+        page.title = "Spojovačky";
+        page.icon = Icon::Match;
+        page.paragraphs = {
+            "Vlevo jsou <b>otázky</b>, vpravo bílé štítky s <b>odpověďmi</b>, ale popřeházené. "
+            "Chyť štítek myší a pusť ho na jiný štítek: oba si vymění odpovědi.",
+            "Až bude každá odpověď vedle své otázky, klikni na <b>Kontrola</b>. Zelená značka "
+            "znamená správně, červená chybu. Když na červené značce podržíš tlačítko myši, "
+            "ukáže se správná odpověď.",
+            "<b>Pokračuj</b> tě vezme do dalšího kola, po posledním kole do tabulky výsledků.",
+        };
+        page.tip = "Tip: Začni odpověďmi, které víš jistě. Na zbytek pak zbude méně možností.";
+        break;
+    case 3:
+        page.title = "Správnost";
+        page.icon = Icon::YesNo;
+        page.paragraphs = {
+            "Přečti si každé <b>tvrzení</b> a rozhodni, jestli platí. Klikáním na políčko vpravo "
+            "od tvrzení přepínáš mezi <b>ANO</b> a <b>NE</b>.",
+            "Tvrzení, u kterého nic nevybereš, se počítá jako chyba. Až máš vše, klikni na "
+            "<b>Kontrola</b>. Když na červené značce podržíš tlačítko myši, dozvíš se, jestli "
+            "bylo tvrzení správné, nebo chybné.",
+            "<b>Pokračuj</b> tě vezme do dalšího kola, po posledním kole do tabulky výsledků.",
+        };
+        page.tip = "Tip: Dávej pozor na slova jako „vždy“, „nikdy“ nebo „jen“.";
+        break;
+    default:
+        page.title = "Obrázky";
+        page.icon = Icon::MapPin;
+        page.paragraphs = {
+            "Každý řádek je jedna <b>úloha s mapou nebo obrázkem</b>. Klikni na řádek a úloha se "
+            "otevře. Na mapě klikni na hledané místo – zapíchne se tam praporek. U obrázku "
+            "vyber jednu ze tří odpovědí.",
+            "Tlačítkem <b>Pokračuj</b> se vrátíš do seznamu, vyřešený řádek dostane značku. "
+            "Odpověď můžeš změnit, dokud úlohy nezkontroluješ.",
+            "Až vyřešíš všechny řádky, klikni na <b>Kontrola</b>. Na červenou značku klikni a "
+            "uvidíš správné řešení vedle své odpovědi.",
+        };
+        page.tip = "Tip: Na mapě se ukazatel změní v ruku, když jsi nad místem, které jde vybrat.";
+        break;
+    }
+    DrawPage(c, page);
+}
+
+void SetupHelpPage(Canvas& c) {
+    Page page;
+    page.kicker = "Nápověda";
+    page.title = "Nastavení hry";
+    page.icon = Icon::Question;
+    page.paragraphs = {
+        "<b>1.</b> Vyber <b>druh hry</b>: Test, Spojovačky, Správnost nebo Obrázky. Nahoře se "
+        "ukáže, jak hra vypadá.",
+        "<b>2.</b> Zvol <b>počet příkladů</b>: 5, 10, 15 nebo 20. Ručička ukáže tvou volbu.",
+        "<b>3.</b> Napiš své <b>jméno</b>. Objeví se u tvého výsledku v tabulce.",
+        "Potom klikni na <b>Pokračuj</b> a hra začne. <b>Tiskni</b> vytiskne pracovní list "
+        "vybrané hry (Obrázky se netisknou). <b>Zpět</b> tě vrátí k výběru tématu.",
+    };
+    DrawPage(c, page);
+}
+
+void SummaryHelpPage(Canvas& c) {
+    Page page;
+    page.kicker = "Nápověda";
+    page.title = "Souhrn testu";
+    page.icon = Icon::ListAbc;
+    page.paragraphs = {
+        "Tady vidíš všechny otázky testu. Dokud test nezkontroluješ, můžeš kliknout na otázku "
+        "a vybrat jinou odpověď.",
+        "<b>Kontrola</b> test vyhodnotí: zelená značka je správná odpověď, červená chybná. "
+        "Klikni na červenou značku a uvidíš, co jsi vybral a co je správně.",
+        "<b>Pokračuj</b> zapíše výsledek a ukáže tabulku nejlepších výsledků. <b>Tabulka</b> ji "
+        "ukáže kdykoli, <b>Zpět</b> tě vrátí k nastavení hry bez zápisu výsledku.",
+    };
+    DrawPage(c, page);
+}
+
+void AuthorsPage(Canvas& c) {
+    Page page;
+    page.kicker = "O programu";
+    page.title = "Tarvena Zeměpis";
+    page.icon = Icon::Globe;
+    page.paragraphs = {
+        "<b>Tarvena Zeměpis</b> je zeměpisný kvíz pro žáky základních škol. Nabízí "
+        "<b>18 témat</b> v pěti skupinách: Země a mapa, Oceány, Světadíly, Svět a lidé a "
+        "Česká republika.",
+        "Každé téma můžeš procvičit čtyřmi hrami: <b>Test</b>, <b>Spojovačky</b>, "
+        "<b>Správnost</b> a <b>Obrázky</b>. Za každou hru dostaneš známku a nejlepší výsledky "
+        "se zapíší do tabulky. Učitel najde přehled všech výsledků v souboru Vysledky.dat.",
+        "Obrázky, zvuky a kurzory vytváří projekt Tarvena Zeměpis sám. Písmo: Liberation Sans "
+        "(licence SIL Open Font License).",
+    };
+    page.tip = "Přejeme hodně radosti z objevování světa!";
+    DrawPage(c, page);
+}

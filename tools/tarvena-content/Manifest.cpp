@@ -1,0 +1,304 @@
+#include "Manifest.h"
+
+#include "CursorsAndSounds.h"
+#include "Encoders.h"
+#include "HelpPages.h"
+#include "PictureTasks.h"
+#include "Screens.h"
+#include "Style.h"
+#include "Topics.h"
+#include "Widgets.h"
+
+#include <cctype>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class Builder {
+public:
+    explicit Builder(std::vector<MediaFile>& files) : files_(files) {}
+
+    void Picture(std::string path, int w, int h, std::string usedBy, std::string drawing,
+                 std::function<void(Canvas&)> draw) {
+        MediaFile f;
+        f.path = std::move(path);
+        f.kind = MediaKind::Bitmap;
+        f.width = w;
+        f.height = h;
+        f.usedBy = std::move(usedBy);
+        f.drawing = std::move(drawing);
+        f.make = [w, h, draw = std::move(draw)] {
+            Canvas c(w, h);
+            draw(c);
+            return EncodeBmp(c);
+        };
+        files_.push_back(std::move(f));
+    }
+
+    void Cursor(std::string path, CursorShape shape, std::string drawing) {
+        MediaFile f;
+        f.path = std::move(path);
+        f.kind = MediaKind::Cursor;
+        f.width = f.height = 32;
+        f.usedBy = "all screens";
+        f.drawing = std::move(drawing);
+        f.make = [shape] {
+            Canvas c(32, 32);
+            const HotSpot hot = DrawCursor(c, shape);
+            return EncodeCur(c, hot.x, hot.y);
+        };
+        files_.push_back(std::move(f));
+    }
+
+    void Sound(std::string path, std::vector<std::int16_t> (*synth)(), std::string drawing) {
+        MediaFile f;
+        f.path = std::move(path);
+        f.kind = MediaKind::Sound;
+        f.usedBy = "all image buttons";
+        f.drawing = std::move(drawing);
+        f.make = [synth] { return EncodeWav(synth(), kSoundRate); };
+        files_.push_back(std::move(f));
+    }
+
+private:
+    std::vector<MediaFile>& files_;
+};
+
+std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// Heights of the topic buttons: each fills the room to the next button's top in
+// its group's column, less an even gap.
+int TopicButtonHeight(int topic) {
+    static const int kTops[kGroupCount][5] = {{140, 241, 333, 0, 0},
+                                              {140, 241, 333, 0, 0},
+                                              {140, 205, 260, 315, 370},
+                                              {140, 219, 287, 355, 0},
+                                              {140, 241, 333, 0, 0}};
+    const int group = GroupOfTopic(topic);
+    const int pos = topic - GroupFirstTopic(group);
+    const int* tops = kTops[group - 1];
+    const int gap = 6;
+    if (pos + 1 < GroupTopicCount(group)) return tops[pos + 1] - tops[pos] - gap;
+    return tops[pos] - tops[pos - 1] - gap;  // the last one as high as the one above it
+}
+
+void ToolbarPair(Builder& b, const std::string& folder, const std::string& stem0,
+                 const std::string& stem1, Icon icon, const std::string& label,
+                 const std::string& usedBy) {
+    b.Picture(folder + stem0 + ".bmp", 91, 75, usedBy, "button \"" + label + "\"",
+              [=](Canvas& c) { ToolbarButton(c, icon, label, false); });
+    b.Picture(folder + stem1 + ".bmp", 91, 75, usedBy,
+              "button \"" + label + "\", brighter (mouse over it)",
+              [=](Canvas& c) { ToolbarButton(c, icon, label, true); });
+}
+
+}  // namespace
+
+std::vector<MediaFile> MediaManifest() {
+    std::vector<MediaFile> files;
+    Builder b(files);
+    const std::string bmp = "BMP\\";
+    const std::string setup = "BMP\\setup\\";
+    const std::string select = "BMP\\select\\";
+    const std::string help = "BMP\\help\\";
+
+    // Title and help pages.
+    b.Picture(bmp + "title.bmp", 640, 480, "help window (title page at start)",
+              "title page: globe, program name, the four games", TitlePage);
+    for (int k = 1; k <= 4; ++k)
+        b.Picture(help + std::to_string(k) + ".bmp", 640, 480, "help window (game screens)",
+                  "help page of the game " + GameKindName(k),
+                  [k](Canvas& c) { GameHelpPage(c, k); });
+    b.Picture(help + "autori.bmp", 640, 480, "help window (topic screen header)",
+              "about the program", AuthorsPage);
+    b.Picture(help + "setup.bmp", 640, 480, "help window (setup screen header)",
+              "help page of the setup screen", SetupHelpPage);
+    b.Picture(help + "testsum.bmp", 640, 480, "help window (test summary title)",
+              "help page of the test summary", SummaryHelpPage);
+
+    // Topic selection screen.
+    b.Picture(select + "bckg.bmp", 640, 480, "topic screen", "background: header, topic column",
+              SelectBackground);
+    ToolbarPair(b, select, "mkone", "mkoneh", Icon::Power, "Konec", "topic screen");
+    for (int chosen = 0; chosen <= 1; ++chosen)
+        for (int g = 1; g <= kGroupCount; ++g)
+            b.Picture(select + "l_" + std::to_string(g) + "_" + std::to_string(chosen) + ".bmp",
+                      300, 53, "topic screen",
+                      "group \"" + GroupName(g) + "\"" + (chosen ? ", chosen" : ""),
+                      [g, chosen](Canvas& c) { GroupPicture(c, g, chosen != 0); });
+    for (int t = 1; t <= kTopicCount; ++t)
+        for (int hover = 0; hover <= 1; ++hover)
+            b.Picture(select + "r_" + Two(t) + "_" + std::to_string(hover) + ".bmp", 300,
+                      TopicButtonHeight(t), "topic screen",
+                      "topic button \"" + TopicTitle(t) + "\"" + (hover ? ", brighter" : ""),
+                      [t, hover](Canvas& c) { TopicButton(c, t, hover != 0); });
+
+    // Setup screen.
+    for (int t = 1; t <= kTopicCount; ++t)
+        b.Picture(setup + "bckg" + std::to_string(t) + ".bmp", 640, 480, "setup screen",
+                  "background of topic \"" + TopicTitle(t) + "\"",
+                  [t](Canvas& c) { SetupBackground(c, t); });
+    ToolbarPair(b, setup, "mzpet", "mzpeth", Icon::Back, "Zpět", "setup screen");
+    for (int n : {5, 10, 15, 20})
+        b.Picture(setup + "sipka_" + std::to_string(n) + ".bmp", 95, 100, "setup screen",
+                  "dial pointing at " + std::to_string(n), [n](Canvas& c) { CountDial(c, n); });
+    for (int n : {5, 10, 15, 20})
+        for (int chosen = 0; chosen <= 1; ++chosen)
+            b.Picture(setup + std::to_string(n) + "_" + std::to_string(chosen) + ".bmp", 43, 29,
+                      "setup screen",
+                      "count " + std::to_string(n) + (chosen ? ", chosen" : ""),
+                      [n, chosen](Canvas& c) { CountPicture(c, n, chosen != 0); });
+    b.Picture(setup + "pokracuj.bmp", 23 * 94, 23, "setup, game, summary and task screens",
+              "23 frames 94x23: \"Pokračuj\" drawing itself in",
+              [](Canvas& c) { AnimatedStrip(c, StripKind::Continue, 94, 23); });
+    b.Picture(setup + "pokr1.bmp", 94, 23, "setup and game screens",
+              "\"Pokračuj\" switched off",
+              [](Canvas& c) { StripOff(c, StripKind::Continue); });
+    b.Picture(setup + "pokr_w.bmp", 23 * 94, 23, "map task windows",
+              "23 frames 94x23: \"Pokračuj\" on a white map margin",
+              [](Canvas& c) { AnimatedStrip(c, StripKind::ContinueOnWhite, 94, 23); });
+    b.Picture(setup + "tiskni.bmp", 23 * 96, 23, "setup screen",
+              "23 frames 96x23: \"Tiskni\" drawing itself in",
+              [](Canvas& c) { AnimatedStrip(c, StripKind::Print, 96, 23); });
+    b.Picture(setup + "tisk1.bmp", 96, 23, "setup screen", "\"Tiskni\" switched off",
+              [](Canvas& c) { StripOff(c, StripKind::Print); });
+    for (int chosen = 0; chosen <= 1; ++chosen)
+        for (int k = 1; k <= 4; ++k)
+            b.Picture(setup + std::to_string(k) + "_" + std::to_string(chosen) + ".bmp", 152,
+                      k <= 2 ? 72 : 70, "setup screen",
+                      "game kind \"" + GameKindName(k) + "\"" + (chosen ? ", chosen" : ""),
+                      [k, chosen](Canvas& c) { GameKindPicture(c, k, chosen != 0); });
+    const struct {
+        const char* name;
+        int kind, w, h;
+    } previews[] = {{"sampl_t", 1, 370, 140},
+                    {"sampl_s", 2, 285, 95},
+                    {"sampl_r", 3, 285, 88},
+                    {"sampl_o", 4, 370, 140}};
+    for (const auto& p : previews) {
+        const int kind = p.kind;
+        b.Picture(setup + p.name + ".bmp", p.w, p.h, "setup screen",
+                  "preview of the game " + GameKindName(kind),
+                  [kind](Canvas& c) { GamePreview(c, kind); });
+    }
+
+    // The frame shared by the game screens.
+    ToolbarPair(b, bmp, "check_0", "check_1", Icon::Check, "Kontrola", "game and summary screens");
+    ToolbarPair(b, bmp, "new_0", "new_1", Icon::Refresh, "Nové příklady", "game screens");
+    ToolbarPair(b, bmp, "tab_0", "tab_1", Icon::Trophy, "Tabulka", "game and summary screens");
+    ToolbarPair(b, bmp, "back_0", "back_1", Icon::Back, "Zpět", "game, summary, table screens");
+    b.Picture(bmp + "check_ok.bmp", 32, 32, "game and summary screens", "right mark: green tick",
+              [](Canvas& c) { EvaluationMark(c, true); });
+    b.Picture(bmp + "check_ko.bmp", 32, 32, "game and summary screens", "wrong mark: red cross",
+              [](Canvas& c) { EvaluationMark(c, false); });
+    for (int k = 1; k <= 4; ++k)
+        for (int t = 1; t <= kTopicCount; ++t)
+            b.Picture(bmp + std::to_string(k) + "bck" + std::to_string(t) + ".bmp", 238, 80,
+                      GameKindName(k) + " screen",
+                      "title strip: " + GameKindName(k) + ", \"" + TopicTitle(t) + "\"",
+                      [k, t](Canvas& c) {
+                          PaintBase(c);
+                          TitleStrip(c, k, TopicTitle(t));
+                      });
+    b.Picture(bmp + "hint_1.bmp", 10, 34, "hint bubble", "left end (key colour magenta)",
+              [](Canvas& c) { HintPiece(c, 1); });
+    b.Picture(bmp + "hint_2.bmp", 8, 34, "hint bubble", "middle, stretched",
+              [](Canvas& c) { HintPiece(c, 2); });
+    b.Picture(bmp + "hint_3.bmp", 17, 34, "hint bubble", "right end",
+              [](Canvas& c) { HintPiece(c, 3); });
+
+    // Test and its summaries.
+    b.Picture(bmp + "1bck_q.bmp", 640, 480, "test screen",
+              "background: question panel, answers A B C with mark slots", TestBackground);
+    b.Picture(bmp + "q_ok.bmp", 25, 25, "test and photo screens", "right answer mark",
+              [](Canvas& c) { AnswerMark(c, AnswerMarkKind::Right); });
+    b.Picture(bmp + "q_ko.bmp", 25, 25, "test and photo screens", "wrong answer mark",
+              [](Canvas& c) { AnswerMark(c, AnswerMarkKind::Wrong); });
+    b.Picture(bmp + "4_yes.bmp", 25, 25, "test, picture tasks and photo screens",
+              "chosen or answered mark",
+              [](Canvas& c) { AnswerMark(c, AnswerMarkKind::Chosen); });
+    for (int n : {5, 10, 15, 20})
+        b.Picture(bmp + "sum_" + std::to_string(n) + ".bmp", 640, 480, "test summary screen",
+                  "background with " + std::to_string(n) + " question rows",
+                  [n](Canvas& c) { SummaryBackground(c, n); });
+
+    // Matching and true/false.
+    b.Picture(bmp + "2bck_10.bmp", 640, 480, "matching screen", "background with ten rows",
+              [](Canvas& c) { MatchingBackground(c, 10); });
+    b.Picture(bmp + "2bck_5.bmp", 640, 480, "matching screen", "background with five rows",
+              [](Canvas& c) { MatchingBackground(c, 5); });
+    b.Picture(bmp + "3bck.bmp", 640, 480, "true/false screen", "background with ten rows",
+              TrueFalseBackground);
+    b.Picture(bmp + "3bck_yes.bmp", 58, 32, "true/false screen", "toggle ANO",
+              [](Canvas& c) { YesNoToggle(c, true); });
+    b.Picture(bmp + "3bck_no.bmp", 58, 32, "true/false screen", "toggle NE",
+              [](Canvas& c) { YesNoToggle(c, false); });
+    b.Picture(bmp + "bck_blue.bmp", 630, 177, "true/false and picture tasks screens",
+              "cover over rows 6-10 in a round of five", CoverPicture);
+
+    // Picture tasks and their windows.
+    b.Picture(bmp + "4bck.bmp", 640, 480, "picture tasks screen", "background with ten rows",
+              PictureTasksBackground);
+    b.Picture(bmp + "foto.bmp", 640, 480, "photo task window",
+              "background: question panel, photo frame, three answers", PhotoBackground);
+    b.Picture(bmp + "mapy\\flag_t.bmp", 20, 16, "map task windows",
+              "yellow flag on white (white is transparent)",
+              [](Canvas& c) { MapFlag(c, true); });
+    b.Picture(bmp + "mapy\\flag_f.bmp", 20, 16, "map task windows",
+              "red flag on white (white is transparent)", [](Canvas& c) { MapFlag(c, false); });
+    for (int t = 1; t <= kTopicCount; ++t)
+        b.Picture(bmp + "mapy\\" + std::to_string(t) + "_" + std::to_string(kGridTaskFileNo) +
+                      ".bmp",
+                  640, 480, "map point window",
+                  "graticule with the 20 points of the topic's grid task (stands in until the "
+                  "topic has maps of its own)",
+                  [t](Canvas& c) { GridTaskMap(c, t); });
+
+    // Results table.
+    b.Picture(bmp + "table.bmp", 640, 480, "results table screen",
+              "background: heading, column heads, ten rows", TableBackground);
+
+    // Cursors and sounds.
+    b.Cursor("cur\\arrow.cur", CursorShape::Arrow, "white arrow, hot spot at its tip");
+    b.Cursor("cur\\hand.cur", CursorShape::Hand, "pointing hand, hot spot at the fingertip");
+    b.Cursor("cur\\help.cur", CursorShape::Help, "arrow with a question mark, hot spot at its tip");
+    b.Sound("sound\\click.wav", ClickSound, "50 ms soft tick, 22050 Hz mono 16-bit");
+    b.Sound("sound\\enter.wav", EnterSound, "80 ms rising blip, 22050 Hz mono 16-bit");
+    return files;
+}
+
+std::string ManifestText(const std::vector<MediaFile>& files) {
+    std::ostringstream out;
+    out << "# path\tkind\twidth\theight\tused by\tdrawing\n";
+    for (const MediaFile& f : files) {
+        const char* kind = f.kind == MediaKind::Bitmap ? "bmp"
+                           : f.kind == MediaKind::Cursor ? "cur"
+                                                         : "wav";
+        out << f.path << '\t' << kind << '\t' << f.width << '\t' << f.height << '\t' << f.usedBy
+            << '\t' << f.drawing << '\n';
+    }
+    return out.str();
+}
+
+std::filesystem::path MediaPathOnDisk(const std::filesystem::path& root, const std::string& path) {
+    std::filesystem::path out = root;
+    std::string part;
+    bool first = true;
+    auto flush = [&] {
+        if (first) {
+            std::string upper = part;
+            for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (upper == "BMP") part = "BMP";
+        }
+        out /= part;
+        part.clear();
+        first = false;
+    };
+    for (char ch : path) {
+        if (ch == '\\' || ch == '/') flush();
+        else part += ch;
+    }
+    flush();
+    return out;
+}
