@@ -37,8 +37,14 @@ public:
 
 protected:
     void Adopt(std::unique_ptr<TComponent> child);
+    // Frees the owned components now, newest first. Destructors of classes whose
+    // owned components need them whole (a parent of controls, the application)
+    // call it before their own members go.
+    void DestroyComponents();
 
 private:
+    friend class TApplication;  // a released form is taken from its owner
+    std::unique_ptr<TComponent> TakeOwned(TComponent* c);  // nullptr when not owned here
     TComponent* owner_;
     std::vector<std::unique_ptr<TComponent>> owned_;
     std::vector<TComponent*> componentsView_;
@@ -202,6 +208,7 @@ public:
     void SetRegionPolygon(const std::vector<TPoint>& points);
     void SetRegionRoundRect(int left, int top, int right, int bottom, int ellipseW, int ellipseH);
     void ClearRegion();
+    bool HasRegion() const { return roundRect_ || !polygon_.empty(); }
     bool InRegion(int x, int y) const;
     bool HitTest(int x, int y) const override;
     void Paint(TCanvas& canvas) override;

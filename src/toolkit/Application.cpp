@@ -1,0 +1,384 @@
+// The application object: creating and freeing forms, the message loop, timers,
+// deferred releases, exceptions of handlers, and composing the desktop.
+#include "Forms.h"
+
+#include "Compositor.h"
+#include "MessageBoxFlags.h"
+#include "ToolkitInternal.h"
+
+#include <algorithm>
+#include <cstdio>
+
+TApplication* Application = nullptr;
+
+struct TApplication::State : toolkit_detail::AppCore {};
+
+namespace {
+
+toolkit_detail::AppCore* g_core = nullptr;
+
+// Counts a running handler: releases wait until none runs.
+struct HandlerScope {
+    explicit HandlerScope(toolkit_detail::AppCore* c) : core(c) { ++core->depth; }
+    ~HandlerScope() { --core->depth; }
+    toolkit_detail::AppCore* core;
+};
+
+}  // namespace
+
+namespace toolkit_detail {
+
+AppCore* Core() { return g_core; }
+
+Watch::Watch(TControl* c) : c_(c) {
+    if (g_core) g_core->watches.push_back(&c_);
+}
+
+Watch::~Watch() {
+    if (!g_core) return;
+    auto& w = g_core->watches;
+    w.erase(std::remove(w.begin(), w.end(), &c_), w.end());
+}
+
+std::vector<TForm*> PaintOrder() {
+    std::vector<TForm*> order;
+    if (!Screen) return order;
+    for (TForm* f : Screen->Forms())
+        if (f->FormStyle() != TFormStyle::fsStayOnTop) order.push_back(f);
+    for (TForm* f : Screen->Forms())
+        if (f->FormStyle() == TFormStyle::fsStayOnTop) order.push_back(f);
+    return order;
+}
+
+namespace {
+bool CanTakeFocus(const TForm* f) { return f && f->Visible() && f->Enabled(); }
+
+TForm* TopmostFocusable() {
+    const auto order = PaintOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (CanTakeFocus(*it)) return *it;
+    return nullptr;
+}
+}  // namespace
+
+void SetFocusedForm(TForm* f) {
+    if (!g_core) return;
+    g_core->focused = f;
+    if (Application) Application->Invalidate();  // the caret shows in the focused form
+}
+
+TForm* FocusedForm() { return g_core ? g_core->focused : nullptr; }
+
+void FormShown(TForm* f) {
+    if (!g_core || !f->Enabled()) return;
+    // A normal form shown under a stay-on-top one that has the keyboard leaves it there.
+    TForm* current = g_core->focused;
+    if (current && current != f && CanTakeFocus(current) &&
+        current->FormStyle() == TFormStyle::fsStayOnTop &&
+        f->FormStyle() != TFormStyle::fsStayOnTop)
+        return;
+    SetFocusedForm(f);
+}
+
+void FormHidden(TForm* f) {
+    if (!g_core) return;
+    if (g_core->focused == f) SetFocusedForm(TopmostFocusable());
+    if (g_core->framePress == f) g_core->framePress = nullptr;
+}
+
+void ForgetControl(TControl* c) {
+    if (!g_core) return;
+    AppCore& s = *g_core;
+    if (s.hover == c) s.hover = nullptr;
+    if (s.capture == c) s.capture = nullptr;
+    if (s.leftPress == c) s.leftPress = nullptr;
+    if (s.routing == c) s.routing = nullptr;
+    for (TControl** w : s.watches)
+        if (*w == c) *w = nullptr;
+    if (s.hintControl == c) {
+        s.hintControl = nullptr;
+        if (s.hintShown && Application) Application->Invalidate();
+        s.hintShown = false;
+    }
+    if (auto* f = dynamic_cast<TForm*>(c)) {
+        if (s.framePress == f) s.framePress = nullptr;
+        s.releases.erase(std::remove(s.releases.begin(), s.releases.end(), f), s.releases.end());
+        if (s.focused == f) s.focused = nullptr;
+    }
+}
+
+void ScheduleRelease(TForm* f) {
+    if (!g_core) return;
+    if (std::find(g_core->releases.begin(), g_core->releases.end(), f) == g_core->releases.end())
+        g_core->releases.push_back(f);
+}
+
+void RunOnDestroy(TForm* f) {
+    try {
+        if (f->OnDestroy) f->OnDestroy(f);
+    } catch (...) {
+        if (Application) Application->HandleException(f);
+    }
+}
+
+}  // namespace toolkit_detail
+
+// ---------------------------------------------------------------- TApplication
+
+TApplication::TApplication() : TComponent(nullptr), state_(std::make_unique<State>()) {
+    g_core = state_.get();
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    DestroyComponents();
+    timers_.clear();
+    if (g_core == state_.get()) g_core = nullptr;
+}
+
+void TApplication::SetBackend(std::unique_ptr<Backend> backend) {
+    backend_ = std::move(backend);
+    state_->cursorPushed = false;
+    state_->presentedOnce = false;
+    dirty_ = true;
+}
+
+Backend& TApplication::GetBackend() {
+    if (!backend_) throw Exception("The application has no window system");
+    return *backend_;
+}
+
+std::uint32_t TApplication::Ticks() { return backend_ ? backend_->Ticks() : 0; }
+
+void TApplication::RegisterForm(std::unique_ptr<TForm> form) {
+    TForm* raw = form.get();
+    Adopt(std::move(form));
+    if (!mainForm_) mainForm_ = raw;
+}
+
+void TApplication::Run() {
+    if (mainForm_) {
+        try {
+            mainForm_->Show();
+        } catch (...) {
+            HandleException(mainForm_);
+        }
+    }
+    while (!terminated_) HandleMessage();
+}
+
+void TApplication::ProcessMessages() {
+    if (!backend_) return;
+    // Input first, everything that is due at this moment; then timers.
+    for (int guard = 0; guard < 10000; ++guard) {
+        std::optional<InputEvent> e = backend_->NextEvent(backend_->Ticks());
+        if (!e) break;
+        if (e->type == InputEvent::Type::Quit) {
+            Terminate();
+            break;
+        }
+        Dispatch(*e);
+    }
+    const std::uint32_t now = backend_->Ticks();
+    for (TTimer* t : std::vector<TTimer*>(timers_)) {
+        if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+        if (!t->Enabled() || t->Interval() == 0 || !t->OnTimer) continue;
+        if (toolkit_detail::TickBefore(now, t->NextDue())) continue;
+        HandlerScope scope(state_.get());
+        try {
+            t->Fire();
+        } catch (...) {
+            HandleException(t);
+        }
+        dirty_ = true;
+    }
+    toolkit_detail::UpdateHover();
+    toolkit_detail::UpdateHint(backend_->Ticks());
+    toolkit_detail::UpdateCursor();
+    // Releases wait until no handler runs (a nested wait may be inside one).
+    if (state_->depth == 0) {
+        while (!state_->releases.empty()) {
+            TForm* f = state_->releases.front();
+            state_->releases.erase(state_->releases.begin());
+            std::unique_ptr<TComponent> owned = f->Owner() ? f->Owner()->TakeOwned(f) : nullptr;
+            toolkit_detail::RunOnDestroy(f);
+            if (owned) {
+                owned.reset();
+            } else {
+                delete f;
+            }
+        }
+    }
+    PresentNow();
+}
+
+void TApplication::HandleMessage(std::optional<std::uint32_t> deadline) {
+    if (!backend_) return;
+    PresentNow();
+    // Sleep until input, the deadline, the next timer or the tooltip's moment.
+    std::optional<std::uint32_t> wake = deadline;
+    auto consider = [&](std::uint32_t t) {
+        if (!wake || toolkit_detail::TickBefore(t, *wake)) wake = t;
+    };
+    for (TTimer* t : timers_)
+        if (t->Enabled() && t->Interval() > 0 && t->OnTimer) consider(t->NextDue());
+    if (auto h = toolkit_detail::NextHintDeadline()) consider(*h);
+    std::optional<InputEvent> e = backend_->NextEvent(wake);
+    if (e) {
+        if (e->type == InputEvent::Type::Quit) {
+            Terminate();
+        } else {
+            Dispatch(*e);
+        }
+    }
+    ProcessMessages();
+}
+
+void TApplication::HandleException(TObject* sender) {
+    std::exception_ptr error = std::current_exception();
+    if (!error) return;
+    auto report = [&](Exception& e) {
+        try {
+            if (OnException) {
+                OnException(sender, e);
+            } else {
+                MessageBox(e.Message(), Title, MB_ICONERROR);
+            }
+        } catch (const std::exception& inner) {
+            // The handler of last resort must not take the loop down with it.
+            std::fprintf(stderr, "exception in the exception handler: %s\n", inner.what());
+        } catch (...) {
+            std::fprintf(stderr, "exception in the exception handler\n");
+        }
+    };
+    try {
+        std::rethrow_exception(error);
+    } catch (Exception& e) {
+        report(e);
+    } catch (const std::exception& e) {
+        Exception wrapped(e.what());
+        report(wrapped);
+    } catch (...) {
+        Exception wrapped("Unknown error");
+        report(wrapped);
+    }
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    if (!backend_) return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+    PresentNow();
+    // The box takes the mouse: a press that opened it is over.
+    toolkit_detail::ReleasePointer();
+    toolkit_detail::HideHint(true);
+    return backend_->MessageBox(text, caption, flags);
+}
+
+std::optional<std::string> TApplication::SelectDirectory(const std::string& prompt,
+                                                          const std::string& root,
+                                                          const std::string& folder) {
+    if (!backend_) return std::nullopt;
+    PresentNow();
+    toolkit_detail::ReleasePointer();
+    toolkit_detail::HideHint(true);
+    return backend_->SelectDirectory(prompt, root, folder);
+}
+
+void TApplication::PresentNow() {
+    if (!backend_ || state_->composing) return;
+    toolkit_detail::AppCore& s = *state_;
+    const DisplayMode mode = backend_->CurrentMode();
+    if (mode.width != s.desktopW || mode.height != s.desktopH) {
+        s.desktopW = mode.width;
+        s.desktopH = mode.height;
+        // Maximised forms follow the desktop's size.
+        if (Screen)
+            for (TForm* f : Screen->Forms())
+                if (f->WindowState == TWindowState::wsMaximized && f->Visible())
+                    toolkit_detail::PlaceForm(f, false, false);
+        dirty_ = true;
+    }
+    if (!dirty_ && s.presentedOnce) return;
+    s.composing = true;
+    if (s.desktop.Width() != s.desktopW || s.desktop.Height() != s.desktopH)
+        s.desktop.SetSize(s.desktopW, s.desktopH);
+    dirty_ = false;
+    std::vector<compositor::PaintError> errors;
+    compositor::HintOverlay hint{s.hintText, s.hintX, s.hintY};
+    if (s.desktopW > 0 && s.desktopH > 0)
+        compositor::Compose(s.desktop, toolkit_detail::PaintOrder(), s.hintShown ? &hint : nullptr,
+                            errors);
+    backend_->Present(s.desktop);
+    s.presentedOnce = true;
+    s.composing = false;
+    for (auto& e : errors) {
+        try {
+            std::rethrow_exception(e.error);
+        } catch (...) {
+            HandleException(e.sender);
+        }
+    }
+}
+
+const TBitmap& TApplication::Desktop() const { return state_->desktop; }
+
+void TApplication::Dispatch(const InputEvent& e) {
+    HandlerScope scope(state_.get());
+    TControl* outer = state_->routing;  // a dispatch nested in a handler's wait
+    state_->routing = nullptr;
+    try {
+        toolkit_detail::RouteEvent(e);
+    } catch (...) {
+        TObject* sender = state_->routing;
+        HandleException(sender ? sender : this);
+    }
+    state_->routing = outer;
+    toolkit_detail::UpdateHover();
+    if (backend_) toolkit_detail::UpdateHint(backend_->Ticks());
+    toolkit_detail::UpdateCursor();
+}
+
+std::string TApplication::ShownHint() const {
+    return state_->hintShown ? state_->hintText : std::string();
+}
+
+void TApplication::AddTimer(TTimer* t) {
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) timers_.push_back(t);
+}
+
+void TApplication::RemoveTimer(TTimer* t) {
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
+
+void TApplication::DestroyForms() {
+    state_->releases.clear();
+    // Newest first, so that a form's OnDestroy still finds the forms created before it.
+    for (;;) {
+        TForm* last = nullptr;
+        for (TComponent* c : Components())
+            if (auto* f = dynamic_cast<TForm*>(c)) last = f;
+        if (!last) break;
+        std::unique_ptr<TComponent> owned = TakeOwned(last);
+        toolkit_detail::RunOnDestroy(last);
+        owned.reset();
+    }
+    mainForm_ = nullptr;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void InitToolkit(std::unique_ptr<Backend> backend) {
+    if (Application || Screen) ShutdownToolkit();
+    Screen = new TScreen();
+    Application = new TApplication();
+    Application->SetBackend(std::move(backend));
+}
+
+void ShutdownToolkit() {
+    if (Application) {
+        Application->DestroyForms();
+        delete Application;
+        Application = nullptr;
+    }
+    delete Screen;
+    Screen = nullptr;
+}

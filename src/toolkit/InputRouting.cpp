@@ -1,0 +1,398 @@
+// Routing of input to forms and controls, the control under the pointer
+// (enter/leave), tooltips and the pointer's shape.
+#include "Compositor.h"
+#include "Cp1250.h"
+#include "ToolkitInternal.h"
+
+#include <functional>
+
+namespace toolkit_detail {
+namespace {
+
+struct Hit {
+    TForm* form = nullptr;
+    bool frame = false;     // on the caption bar or border
+    bool closeBox = false;  // on the close box of the caption bar
+    TControl* control = nullptr;  // deepest control (the form itself when none), disabled too
+};
+
+bool Occupies(const TControl* c) { return c->Visible() && c->Width() > 0 && c->Height() > 0; }
+
+TControl* DeepHit(TWinControl* parent, int x, int y) {
+    const auto& children = parent->Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        TControl* c = *it;
+        if (!Occupies(c) || !c->BoundsRect().Contains(x, y)) continue;
+        const int lx = x - c->Left(), ly = y - c->Top();
+        if (!c->HitTest(lx, ly)) continue;
+        if (auto* w = dynamic_cast<TWinControl*>(c)) return DeepHit(w, lx, ly);
+        return c;
+    }
+    return parent;
+}
+
+Hit HitAt(int x, int y) {
+    Hit hit;
+    const auto order = PaintOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        TForm* f = *it;
+        if (!f->Visible()) continue;
+        const int lx = x - f->Left(), ly = y - f->Top();
+        if (f->BoundsRect().Contains(x, y) && f->HitTest(lx, ly)) {
+            hit.form = f;
+            hit.control = DeepHit(f, lx, ly);
+            return hit;
+        }
+        if (compositor::HasFrame(*f) && f->FrameRect().Contains(x, y)) {
+            hit.form = f;
+            hit.frame = true;
+            hit.closeBox = compositor::CloseBoxRect(*f).Contains(x, y);
+            hit.control = f;
+            return hit;
+        }
+    }
+    return hit;
+}
+
+// Input for a disabled control goes to the nearest parent whose whole chain is
+// enabled, as the system does; nothing when the form itself is disabled.
+TControl* EffectiveTarget(TControl* c) {
+    TControl* highestDisabled = nullptr;
+    for (TControl* p = c; p; p = p->Parent())
+        if (!p->Enabled()) highestDisabled = p;
+    if (!highestDisabled) return c;
+    return highestDisabled->Parent();
+}
+
+unsigned ButtonBit(TMouseButton b) {
+    switch (b) {
+    case TMouseButton::mbLeft: return ssLeft;
+    case TMouseButton::mbRight: return ssRight;
+    case TMouseButton::mbMiddle: return ssMiddle;
+    }
+    return 0;
+}
+
+// Runs a control's handler with the control noted as the sender of any exception.
+// (On an exception the sender stays noted for the loop's handler.)
+void Call(TControl* c, const std::function<void()>& f) {
+    AppCore& s = *Core();
+    TControl* outer = s.routing;
+    s.routing = c;
+    f();
+    s.routing = outer;
+}
+
+void MarkDirty() {
+    if (Application) Application->Invalidate();
+}
+
+void MouseMove(const InputEvent& e) {
+    AppCore& s = *Core();
+    const bool moved = !s.pointerKnown || e.x != s.px || e.y != s.py;
+    s.pointerKnown = true;
+    s.px = e.x;
+    s.py = e.y;
+    if (!moved || s.framePress) return;
+    TControl* target = s.capture;
+    if (!target) {
+        const Hit hit = HitAt(e.x, e.y);
+        if (!hit.form || hit.frame) return;
+        target = EffectiveTarget(hit.control);
+    }
+    if (!target) return;
+    const TPoint p = target->ScreenToClient({e.x, e.y});
+    // Dragging repaints what moves; a bare move over a control without a handler
+    // changes nothing on the screen.
+    if (s.capture || target->OnMouseMove) MarkDirty();
+    Call(target, [&] { target->MouseMove(e.shift | s.buttons, p.X, p.Y); });
+}
+
+void MouseDown(const InputEvent& e) {
+    AppCore& s = *Core();
+    s.pointerKnown = true;
+    s.px = e.x;
+    s.py = e.y;
+    HideHint(true);
+    MarkDirty();
+    const unsigned bit = ButtonBit(e.button);
+    if (s.capture) {
+        // Another button while one is held goes where the first one went.
+        s.buttons |= bit;
+        TControl* c = s.capture;
+        if (e.button == TMouseButton::mbLeft) s.leftPress = c;
+        const TPoint p = c->ScreenToClient({e.x, e.y});
+        Call(c, [&] { c->MouseDown(e.button, e.shift | s.buttons, p.X, p.Y); });
+        return;
+    }
+    const Hit hit = HitAt(e.x, e.y);
+    if (!hit.form || !hit.form->Enabled()) return;
+    s.buttons |= bit;
+    // A press activates its form.
+    if (hit.form != s.focused) {
+        s.focused = hit.form;
+        hit.form->BringToFront();
+    }
+    if (hit.frame) {
+        s.framePress = hit.form;
+        s.closeBoxPress = hit.closeBox && e.button == TMouseButton::mbLeft;
+        return;
+    }
+    TControl* target = EffectiveTarget(hit.control);
+    if (!target) return;
+    s.capture = target;
+    s.leftPress = e.button == TMouseButton::mbLeft ? target : nullptr;
+    const TPoint p = target->ScreenToClient({e.x, e.y});
+    Call(target, [&] { target->MouseDown(e.button, e.shift | s.buttons, p.X, p.Y); });
+}
+
+void MouseUp(const InputEvent& e) {
+    AppCore& s = *Core();
+    s.pointerKnown = true;
+    s.px = e.x;
+    s.py = e.y;
+    MarkDirty();
+    s.buttons &= ~ButtonBit(e.button);
+    if (s.framePress) {
+        if (s.buttons != 0) return;
+        TForm* f = s.framePress;
+        const bool onBox = s.closeBoxPress && e.button == TMouseButton::mbLeft &&
+                           compositor::CloseBoxRect(*f).Contains(e.x, e.y);
+        s.framePress = nullptr;
+        s.closeBoxPress = false;
+        if (onBox) Call(f, [&] { f->Close(); });
+        return;
+    }
+    TControl* c = s.capture;
+    if (!c) {
+        // A release without a press here (the press was elsewhere, or a box took it).
+        const Hit hit = HitAt(e.x, e.y);
+        if (!hit.form || hit.frame || !hit.form->Enabled()) return;
+        TControl* target = EffectiveTarget(hit.control);
+        if (!target) return;
+        const TPoint p = target->ScreenToClient({e.x, e.y});
+        Call(target, [&] { target->MouseUp(e.button, e.shift | s.buttons, p.X, p.Y); });
+        return;
+    }
+    if (s.buttons == 0) s.capture = nullptr;
+    const TPoint p = c->ScreenToClient({e.x, e.y});
+    if (e.button == TMouseButton::mbLeft) {
+        const bool pressedHere = s.leftPress == c;
+        s.leftPress = nullptr;
+        const Hit hit = HitAt(e.x, e.y);
+        const bool releasedHere = hit.form && !hit.frame && EffectiveTarget(hit.control) == c;
+        if (pressedHere && releasedHere) {
+            Watch alive(c);
+            Call(c, [&] { c->Click(); });
+            if (!alive.get()) return;  // the click freed the control
+        }
+    }
+    Call(c, [&] { c->MouseUp(e.button, e.shift | s.buttons, p.X, p.Y); });
+}
+
+bool UsableEdit(TForm* f, TEdit* e) {
+    if (!e || !e->Showing() || e->ParentForm() != f) return false;
+    for (TControl* p = e; p; p = p->Parent())
+        if (!p->Enabled()) return false;
+    return true;
+}
+
+// A character for the focused form: the form sees it first with key preview,
+// then its edit field; without an edit field the form itself gets it.
+void DeliverChar(TForm* f, char32_t key) {
+    if (f->KeyPreview && f->OnKeyPress) {
+        Call(f, [&] { f->OnKeyPress(f, key); });
+        if (key == 0 || Core()->focused != f) return;
+    }
+    TEdit* edit = f->ActiveEdit();
+    if (UsableEdit(f, edit)) {
+        Core()->routing = edit;
+        if (key == 8) {
+            edit->EditKeyPress(TEdit::EditKey::Backspace);
+        } else if (key >= 32 && key != 127) {
+            edit->InsertText(utf8::Encode(key));
+        }
+        return;
+    }
+    if (!f->KeyPreview && f->OnKeyPress) Call(f, [&] { f->OnKeyPress(f, key); });
+}
+
+TButton* DefaultButton(TWinControl* parent) {
+    for (TControl* c : parent->Controls()) {
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (auto* b = dynamic_cast<TButton*>(c); b && b->Default) return b;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TButton* b = DefaultButton(w)) return b;
+    }
+    return nullptr;
+}
+
+void Key(const InputEvent& e) {
+    AppCore& s = *Core();
+    HideHint(true);
+    MarkDirty();
+    TForm* f = s.focused;
+    if (!f || !f->Visible() || !f->Enabled()) return;
+    if (e.type == InputEvent::Type::TextInput) {
+        for (char32_t c : utf8::Decode(e.text)) {
+            if (c == 8 || c == 9 || c == 13 || c == 27 || c >= 32) DeliverChar(f, c);
+            if (Core()->focused != f) break;
+        }
+        return;
+    }
+    TEdit* edit = UsableEdit(f, f->ActiveEdit()) ? f->ActiveEdit() : nullptr;
+    auto editKey = [&](TEdit::EditKey k) {
+        if (!edit) return;
+        s.routing = edit;
+        edit->EditKeyPress(k);
+    };
+    switch (e.key) {
+    case Key::Backspace: DeliverChar(f, 8); break;
+    case Key::Tab: DeliverChar(f, 9); break;
+    case Key::Escape: DeliverChar(f, 27); break;
+    case Key::Enter:
+        if (TButton* b = DefaultButton(f)) {
+            Call(b, [&] { b->Click(); });
+        } else {
+            DeliverChar(f, 13);
+        }
+        break;
+    case Key::Delete: editKey(TEdit::EditKey::Delete); break;
+    case Key::Left: editKey(TEdit::EditKey::Left); break;
+    case Key::Right: editKey(TEdit::EditKey::Right); break;
+    case Key::Home: editKey(TEdit::EditKey::Home); break;
+    case Key::End: editKey(TEdit::EditKey::End); break;
+    default: break;  // keys that produce no character
+    }
+}
+
+TControl* HintSource(TControl* c) {
+    while (c && !c->ShowHint()) c = c->Parent();
+    if (!c || c->Hint().empty()) return nullptr;
+    return c;
+}
+
+}  // namespace
+
+void RouteEvent(const InputEvent& e) {
+    if (!Core()) return;
+    switch (e.type) {
+    case InputEvent::Type::MouseMove: MouseMove(e); break;
+    case InputEvent::Type::MouseDown: MouseDown(e); break;
+    case InputEvent::Type::MouseUp: MouseUp(e); break;
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::TextInput: Key(e); break;
+    case InputEvent::Type::Quit:
+        if (Application) Application->Terminate();
+        break;
+    }
+}
+
+void UpdateHover() {
+    AppCore* s = Core();
+    if (!s || !s->pointerKnown) return;
+    TControl* now = HitAt(s->px, s->py).control;
+    if (now == s->hover) return;
+    TControl* old = s->hover;
+    s->hover = now;
+    MarkDirty();
+    ++s->depth;  // enter and leave are handlers too: releases wait for them
+    struct DepthBack {
+        AppCore* s;
+        ~DepthBack() { --s->depth; }
+    } back{s};
+    // Disabled controls hear about it too; they ignore it themselves.
+    Watch nowAlive(now);
+    if (old) {
+        try {
+            Call(old, [&] { old->MouseLeave(); });
+        } catch (...) {
+            Application->HandleException(old);
+        }
+    }
+    if (nowAlive.get() && s->hover == now) {
+        try {
+            Call(now, [&] { now->MouseEnter(); });
+        } catch (...) {
+            Application->HandleException(now);
+        }
+    }
+}
+
+void HideHint(bool untilLeave) {
+    AppCore* s = Core();
+    if (!s) return;
+    if (s->hintShown) MarkDirty();
+    s->hintShown = false;
+    if (untilLeave) s->hintDone = true;
+}
+
+void UpdateHint(std::uint32_t now) {
+    AppCore* s = Core();
+    if (!s || !Application) return;
+    TControl* source = s->hover ? HintSource(s->hover) : nullptr;
+    if (source != s->hintControl) {
+        HideHint(false);
+        s->hintControl = source;
+        s->hintSince = now;
+        s->hintDone = false;
+    }
+    if (!source) return;
+    if (s->hintShown) {
+        if (s->hintText != source->Hint()) {
+            s->hintText = source->Hint();
+            MarkDirty();
+        }
+        if (!TickBefore(now, s->hintShownAt + Application->HintHidePause)) HideHint(true);
+        return;
+    }
+    if (s->hintDone || s->buttons != 0) return;
+    if (TickBefore(now, s->hintSince + Application->HintPause)) return;
+    s->hintShown = true;
+    s->hintShownAt = now;
+    s->hintText = source->Hint();
+    s->hintX = s->px;
+    s->hintY = s->py;
+    MarkDirty();
+}
+
+std::optional<std::uint32_t> NextHintDeadline() {
+    AppCore* s = Core();
+    if (!s || !Application || !s->hintControl || s->hintDone) return std::nullopt;
+    if (s->hintShown) return s->hintShownAt + Application->HintHidePause;
+    return s->hintSince + Application->HintPause;
+}
+
+void UpdateCursor() {
+    AppCore* s = Core();
+    if (!s || !Application || !Application->HasBackend() || !Screen) return;
+    TCursor cursor = Screen->Cursor();
+    if (cursor == crDefault) {
+        TControl* c = s->capture;
+        if (!c && s->pointerKnown) {
+            const Hit hit = HitAt(s->px, s->py);
+            if (hit.form && !hit.frame) c = EffectiveTarget(hit.control);
+        }
+        if (c && c->Cursor() == crDefault && dynamic_cast<TEdit*>(c)) cursor = crIBeam;
+        // crDefault takes the parent's cursor, up to the form; the form's default is the arrow.
+        for (; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
+        if (cursor == crDefault) cursor = crArrow;
+    }
+    CursorHandle handle = Screen->Cursors(cursor);
+    if (s->cursorPushed && handle == s->pushedCursor) return;
+    s->cursorPushed = true;
+    s->pushedCursor = handle;
+    Application->GetBackend().SetCursor(handle);
+}
+
+void ReleasePointer() {
+    AppCore* s = Core();
+    if (!s) return;
+    s->capture = nullptr;
+    s->leftPress = nullptr;
+    s->buttons = 0;
+    s->framePress = nullptr;
+    s->closeBoxPress = false;
+}
+
+}  // namespace toolkit_detail

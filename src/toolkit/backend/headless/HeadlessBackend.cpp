@@ -1,0 +1,85 @@
+#include "HeadlessBackend.h"
+
+#include "MessageBoxFlags.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+bool Before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(DisplayMode start) : mode_(start) {}
+
+void HeadlessBackend::Schedule(std::uint32_t tick, InputEvent e) {
+    queue_.push_back(Scheduled{tick, seq_++, std::move(e)});
+}
+
+std::optional<InputEvent> HeadlessBackend::NextEvent(std::optional<std::uint32_t> deadline) {
+    const std::uint32_t now = clock_.Now();
+    if (!queue_.empty()) {
+        // The earliest scheduled input; among equal ticks the one queued first.
+        auto next = std::min_element(queue_.begin(), queue_.end(), [now](const auto& a, const auto& b) {
+            const auto da = static_cast<std::int32_t>(a.tick - now);
+            const auto db = static_cast<std::int32_t>(b.tick - now);
+            return da != db ? da < db : a.seq < b.seq;
+        });
+        const bool due = !Before(now, next->tick);
+        // Instead of waiting, the clock jumps to the input when it comes first.
+        if (due || !deadline || !Before(*deadline, next->tick)) {
+            if (!due) clock_.Set(next->tick);
+            InputEvent e = std::move(next->e);
+            queue_.erase(next);
+            return e;
+        }
+    }
+    if (deadline) {
+        if (Before(now, *deadline)) clock_.Set(*deadline);
+        return std::nullopt;
+    }
+    if (QuitWhenIdle) {
+        InputEvent quit;
+        quit.type = InputEvent::Type::Quit;
+        return quit;
+    }
+    return std::nullopt;
+}
+
+void HeadlessBackend::Present(const TBitmap& desktop) {
+    frame_ = desktop;
+    ++presents_;
+}
+
+bool HeadlessBackend::TestMode(const DisplayMode& mode) {
+    if (RefuseModes) return false;
+    return mode.width > 0 && mode.height > 0 && mode.bitsPerPixel > 0;
+}
+
+void HeadlessBackend::SetMode(const DisplayMode& mode) {
+    mode_ = mode;
+    modeChanges.push_back(mode);
+}
+
+void HeadlessBackend::PlaySound(const std::string& path) {
+    sounds.push_back(PlayedSound{path, clock_.Now()});
+}
+
+int HeadlessBackend::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    int answer = (flags & 0x0Fu) == MB_YESNO ? IDYES : IDOK;
+    if (!boxAnswers.empty()) {
+        answer = boxAnswers.front();
+        boxAnswers.pop_front();
+    }
+    shownBoxes.push_back(ShownBox{text, caption, flags, answer, clock_.Now()});
+    return answer;
+}
+
+std::optional<std::string> HeadlessBackend::SelectDirectory(const std::string& prompt,
+                                                            const std::string& root,
+                                                            const std::string& folder) {
+    directoryCalls.push_back(DirectoryCall{prompt, root, folder});
+    if (directoryAnswers.empty()) return std::nullopt;  // cancelled
+    std::optional<std::string> answer = directoryAnswers.front();
+    directoryAnswers.pop_front();
+    return answer;
+}
