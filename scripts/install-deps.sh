@@ -8,7 +8,7 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
   # programs
-  libsdl2-dev libsdl2-ttf-dev libjpeg-dev libfontconfig-dev fonts-liberation2
+  libsdl2-dev libsdl2-ttf-dev libjpeg-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev
   # content tool and printing
   libcairo2-dev libpango1.0-dev libcups2-dev

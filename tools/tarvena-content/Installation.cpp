@@ -87,15 +87,18 @@ int WriteInstallationData(const fs::path& installDir, const Progress& progress) 
 
     // Picture tasks: one task file per topic, listed in obr.dat.
     std::string counts;
+    int taskFiles = 0;
     for (int topic = 1; topic <= kTopicCount; ++topic) {
         const std::string name =
             std::to_string(topic) + "_" + std::to_string(kGridTaskFileNo) + ".dat";
         const std::string bytes = EncodeQuestionFile(GridTaskLines(topic));
-        if (WriteIfChanged(installDir / name, Bytes(bytes))) {
-            progress(name);
-            ++written;
-        }
+        if (WriteIfChanged(installDir / name, Bytes(bytes))) ++taskFiles;
         counts += std::to_string(kGridTaskFileNo) + "\r\n";
+    }
+    if (taskFiles > 0) {
+        progress(std::to_string(taskFiles) + " picture task files (N_" +
+                 std::to_string(kGridTaskFileNo) + ".dat)");
+        written += taskFiles;
     }
     if (WriteIfChanged(installDir / "obr.dat", Bytes(counts))) {
         progress("obr.dat");

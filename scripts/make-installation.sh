@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Makes the default installation from a built tree:
+#   <target>/media    the media root (pictures, cursors, sounds, Tisk.dll)   CD= of TARVENA.INI
+#   <target>/install  the installation folder (question files, results,
+#                     geotarv.exe)                                           HD= of TARVENA.INI
+# and writes TARVENA.INI into the system folder when there is none there.
+# Usage: scripts/make-installation.sh [target]
+#   target defaults to $XDG_DATA_HOME/tarvena (~/.local/share/tarvena); BUILD_DIR to build.
+# Generation is incremental: a second run only checks what is there. Result
+# tables and the result log of an existing installation are never overwritten.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+
+# The same rule as the program: a relative XDG folder counts as unset.
+absolute_or() { case "${1:-}" in /*) printf '%s' "$1" ;; *) printf '%s' "$2" ;; esac; }
+DATA_HOME=$(absolute_or "${XDG_DATA_HOME:-}" "$HOME/.local/share")
+CONFIG_HOME=$(absolute_or "${XDG_CONFIG_HOME:-}" "$HOME/.config")
+TARGET=${1:-$DATA_HOME/tarvena}
+TARGET=$(mkdir -p "$TARGET" && cd "$TARGET" && pwd)
+MEDIA=$TARGET/media
+INSTALL=$TARGET/install
+
+TOOL=$BUILD_DIR/tools/tarvena-content/tarvena-content
+if [ ! -x "$TOOL" ]; then
+  echo "make-installation: building the content tool"
+  cmake --build "$BUILD_DIR" --target tarvena-content
+fi
+echo "make-installation: generating the installation in $TARGET"
+"$TOOL" --media "$MEDIA" --install "$INSTALL" --content content
+
+# Copies a built file unless the copy is already the same.
+place() {
+  local from=$1 to=$2 what=$3
+  if [ -f "$to" ] && cmp -s "$from" "$to"; then
+    echo "make-installation: $what is up to date"
+  else
+    install -m 755 "$from" "$to"
+    echo "make-installation: $what copied to $to"
+  fi
+}
+
+TISK=$(find "$BUILD_DIR" -name Tisk.dll -type f 2>/dev/null | head -n 1)
+if [ -n "$TISK" ]; then
+  place "$TISK" "$MEDIA/Tisk.dll" "the print library"
+else
+  echo "make-installation: the print library Tisk.dll is not built yet; printing will report it missing"
+fi
+
+PROGRAM=$BUILD_DIR/src/shell/geotarv
+if [ -x "$PROGRAM" ]; then
+  place "$PROGRAM" "$INSTALL/geotarv.exe" "the quiz"
+else
+  echo "make-installation: the quiz program ($PROGRAM) is not built yet"
+fi
+
+# TARVENA.INI: CD and HD are plain prefixes, so both end in '/'.
+INI_DIR=$CONFIG_HOME/tarvena
+INI=$INI_DIR/TARVENA.INI
+ini_value() {  # section ZEM, key $1, letter case ignored as the profile reader does
+  awk -v key="$1" '
+    { sub(/\r$/, ""); line = $0; gsub(/^[ \t]+|[ \t]+$/, "", line) }
+    line ~ /^\[/ { insec = (toupper(line) == "[ZEM]"); next }
+    insec {
+      eq = index(line, "="); if (eq == 0) next
+      k = substr(line, 1, eq - 1); gsub(/[ \t]+$/, "", k)
+      if (toupper(k) == toupper(key)) { v = substr(line, eq + 1); gsub(/^[ \t]+|[ \t]+$/, "", v); print v; exit }
+    }' "$INI" | iconv -f CP1250 -t UTF-8
+}
+if [ -f "$INI" ]; then
+  CD=$(ini_value CD); HD=$(ini_value HD)
+  if [ "$CD" = "$MEDIA/" ] && [ "$HD" = "$INSTALL/" ]; then
+    echo "make-installation: $INI already points to this installation"
+  else
+    echo "make-installation: $INI points elsewhere (CD=$CD, HD=$HD); it is left unchanged,"
+    echo "  so the quiz uses that installation. To use this one, set CD=$MEDIA/ and HD=$INSTALL/ there."
+  fi
+else
+  mkdir -p "$INI_DIR"
+  if ! printf '[ZEM]\r\nCD=%s/\r\nHD=%s/\r\n' "$MEDIA" "$INSTALL" | iconv -f UTF-8 -t CP1250 > "$INI.tmp"; then
+    rm -f "$INI.tmp"
+    echo "make-installation: the folder names cannot be written in code page 1250; choose another target" >&2
+    exit 1
+  fi
+  mv "$INI.tmp" "$INI"
+  echo "make-installation: wrote $INI (CD=$MEDIA/, HD=$INSTALL/)"
+fi
