@@ -13,7 +13,20 @@ struct Page {
     Icon icon;
     std::vector<std::string> paragraphs;  // pango markup
     std::string tip;                      // a closing line in the yellow box
+    std::vector<std::pair<Icon, std::string>> buttons;  // the screen's buttons, as a legend
 };
+
+// A row of small button pictures with their names along the panel's foot.
+void ButtonLegend(Canvas& c, const std::vector<std::pair<Icon, std::string>>& buttons, double y) {
+    if (buttons.empty()) return;
+    const double slot = 560.0 / static_cast<double>(buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const double x = 40 + slot * static_cast<double>(i);
+        Tile(c, x, y, 36, 32, 8, TileLook::Normal);
+        DrawIcon(c, buttons[i].first, x + 18, y + 16, 20, pal::kSky);
+        c.Text(buttons[i].second, x + 42, y, slot - 46, 32, Label(14, pal::kInk, HAlign::Left, true));
+    }
+}
 
 void DrawPage(Canvas& c, const Page& page) {
     PaintBase(c);
@@ -40,7 +53,17 @@ void DrawPage(Canvas& c, const Page& page) {
         text += p;
     }
     // One layout for all paragraphs so they shrink together if the page is full.
-    c.Text(text, 40, 110, 560, page.tip.empty() ? 312 : 264, body);
+    const double bottom = page.tip.empty() ? 422 : 374;
+    const double legend = page.buttons.empty() ? 0 : 48;
+    c.Text(text, 40, 110, 560, bottom - 110 - legend, body);
+    if (legend > 0) {
+        cairo_move_to(c.Cr(), 40, bottom - legend + 0.5);
+        cairo_line_to(c.Cr(), 600, bottom - legend + 0.5);
+        c.SetColor(pal::kPaperEdge);
+        cairo_set_line_width(c.Cr(), 1);
+        cairo_stroke(c.Cr());
+        ButtonLegend(c, page.buttons, bottom - 38);
+    }
 
     if (!page.tip.empty()) {
         c.FillRoundRect(20, 394, 600, 44, 12, pal::kYellow);
@@ -71,6 +94,8 @@ void GameHelpPage(Canvas& c, int gameKind) {
             "nejlepší výsledky a <b>Zpět</b> tě vrátí k nastavení hry.",
         };
         page.tip = "Tip: Nespěchej. Přečti si všechny tři odpovědi, než klikneš.";
+        page.buttons = {{Icon::Refresh, "Nové příklady"}, {Icon::Trophy, "Tabulka"},
+                        {Icon::Back, "Zpět"}};
         break;
     case 2:
         page.title = "Spojovačky";
@@ -84,6 +109,8 @@ void GameHelpPage(Canvas& c, int gameKind) {
             "<b>Pokračuj</b> tě vezme do dalšího kola, po posledním kole do tabulky výsledků.",
         };
         page.tip = "Tip: Začni odpověďmi, které víš jistě. Na zbytek pak zbude méně možností.";
+        page.buttons = {{Icon::Check, "Kontrola"}, {Icon::Refresh, "Nové příklady"},
+                        {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"}};
         break;
     case 3:
         page.title = "Správnost";
@@ -97,6 +124,8 @@ void GameHelpPage(Canvas& c, int gameKind) {
             "<b>Pokračuj</b> tě vezme do dalšího kola, po posledním kole do tabulky výsledků.",
         };
         page.tip = "Tip: Dávej pozor na slova jako „vždy“, „nikdy“ nebo „jen“.";
+        page.buttons = {{Icon::Check, "Kontrola"}, {Icon::Refresh, "Nové příklady"},
+                        {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"}};
         break;
     default:
         page.title = "Obrázky";
@@ -111,6 +140,8 @@ void GameHelpPage(Canvas& c, int gameKind) {
             "uvidíš správné řešení vedle své odpovědi.",
         };
         page.tip = "Tip: Na mapě se ukazatel změní v ruku, když jsi nad místem, které jde vybrat.";
+        page.buttons = {{Icon::Check, "Kontrola"}, {Icon::Refresh, "Nové příklady"},
+                        {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"}};
         break;
     }
     DrawPage(c, page);
@@ -129,6 +160,7 @@ void SetupHelpPage(Canvas& c) {
         "Potom klikni na <b>Pokračuj</b> a hra začne. <b>Tiskni</b> vytiskne pracovní list "
         "vybrané hry (Obrázky se netisknou). <b>Zpět</b> tě vrátí k výběru tématu.",
     };
+    page.buttons = {{Icon::Printer, "Tiskni"}, {Icon::Play, "Pokračuj"}, {Icon::Back, "Zpět"}};
     DrawPage(c, page);
 }
 
@@ -145,6 +177,8 @@ void SummaryHelpPage(Canvas& c) {
         "<b>Pokračuj</b> zapíše výsledek a ukáže tabulku nejlepších výsledků. <b>Tabulka</b> ji "
         "ukáže kdykoli, <b>Zpět</b> tě vrátí k nastavení hry bez zápisu výsledku.",
     };
+    page.buttons = {{Icon::Check, "Kontrola"}, {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"},
+                    {Icon::Play, "Pokračuj"}};
     DrawPage(c, page);
 }
 
