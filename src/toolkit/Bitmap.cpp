@@ -32,7 +32,9 @@ std::shared_ptr<PixelStore> PixelStore::Blank(int width, int height) {
 
 // --- TBitmap ---
 
-TBitmap::TBitmap() { canvas_.BindBitmap(this); }
+TBitmap::TBitmap() {
+    canvas_.BindBitmap(this);
+}
 
 TBitmap::TBitmap(int width, int height) {
     if (width > 0 && height > 0) store_ = PixelStore::Blank(width, height);
@@ -40,8 +42,8 @@ TBitmap::TBitmap(int width, int height) {
 }
 
 TBitmap::TBitmap(const TBitmap& other)
-    : Transparent(other.Transparent), TransparentMode(other.TransparentMode),
-      store_(other.store_), fixedTransparent_(other.fixedTransparent_) {
+    : Transparent(other.Transparent), TransparentMode(other.TransparentMode), store_(other.store_),
+      fixedTransparent_(other.fixedTransparent_) {
     canvas_.BindBitmap(this);
 }
 
@@ -59,8 +61,12 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
 
 TBitmap::~TBitmap() = default;
 
-int TBitmap::Width() const { return store_ ? store_->width : 0; }
-int TBitmap::Height() const { return store_ ? store_->height : 0; }
+int TBitmap::Width() const {
+    return store_ ? store_->width : 0;
+}
+int TBitmap::Height() const {
+    return store_ ? store_->height : 0;
+}
 
 void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
@@ -84,7 +90,7 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {
-    store_ = OpenPictureFile(path);  // throws before anything changes here
+    store_ = OpenPictureFile(path); // throws before anything changes here
     canvas_.BindBitmap(this);
 }
 
@@ -135,7 +141,9 @@ TColor TBitmap::Pixel(int x, int y) const {
     return PixelToColor(store_->Get()[std::size_t(y) * store_->width + x]);
 }
 
-bool TBitmap::Decoded() const { return !store_ || !store_->source; }
+bool TBitmap::Decoded() const {
+    return !store_ || !store_->source;
+}
 
 // --- TPicture ---
 

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -14,7 +17,9 @@ constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3,
                         kBiAlphaBitfields = 6;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
-std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 std::uint32_t U32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
            (std::uint32_t(p[3]) << 24);
@@ -27,7 +32,8 @@ struct Channel {
     std::uint32_t max = 0;
     explicit Channel(std::uint32_t m = 0) : mask(m) {
         if (!m) return;
-        while (!((m >> shift) & 1)) ++shift;
+        while (!((m >> shift) & 1))
+            ++shift;
         max = m >> shift;
     }
     std::uint32_t Get(std::uint32_t v) const {
@@ -42,7 +48,7 @@ struct BmpLayout {
     int bpp = 0;
     std::uint32_t compression = kBiRgb;
     std::uint32_t masks[3] = {};
-    std::uint32_t palette[256];  // 0xFFRRGGBB; entries the file lacks are black
+    std::uint32_t palette[256]; // 0xFFRRGGBB; entries the file lacks are black
     std::uint64_t dataOffset = 0;
     std::uint64_t rowBytes() const { return (std::uint64_t(width) * bpp + 7) / 8; }
     std::uint64_t stride() const { return (std::uint64_t(width) * bpp + 31) / 32 * 4; }
@@ -53,10 +59,11 @@ struct BmpLayout {
 }
 
 // Sequential reading in chunks that stay in cache: rows are converted straight
-// from here into the pixel store.
+// from here into the pixel store. 128 KiB keeps the number of reads low (each
+// costs more than copying the chunk) while the chunk stays in the core's cache.
 class ChunkReader {
-public:
-    explicit ChunkReader(std::FILE* f) : f_(f), cap_(64 * 1024) {
+  public:
+    explicit ChunkReader(std::FILE* f) : f_(f), cap_(128 * 1024) {
         buf_ = std::make_unique_for_overwrite<std::uint8_t[]>(cap_);
     }
     // The next n bytes, or nullptr when the file has fewer left.
@@ -79,7 +86,7 @@ public:
         }
     }
 
-private:
+  private:
     bool Fill(std::size_t n) {
         std::size_t have = end_ - pos_;
         if (n > cap_) {
@@ -135,7 +142,7 @@ BmpLayout ParseHeader(std::FILE* f, std::uint64_t size, const std::string& name)
         colours = U32(h + 46);
         paletteAt = 14 + std::uint64_t(hs);
         if (L.compression == kBiBitfields || L.compression == kBiAlphaBitfields) {
-            if (hs == 40) {  // the masks follow the header
+            if (hs == 40) { // the masks follow the header
                 if (got < 66) Invalid(name, "header truncated");
                 paletteAt += L.compression == kBiAlphaBitfields ? 16 : 12;
             } else if (hs < 52) {
@@ -210,29 +217,66 @@ BmpLayout ParseHeader(std::FILE* f, std::uint64_t size, const std::string& name)
 // --- row converters (file row -> 0xFFRRGGBB) ---
 
 void Row1(const std::uint8_t* s, std::uint32_t* d, int w, const std::uint32_t* pal) {
-    for (int x = 0; x < w; ++x) d[x] = pal[(s[x >> 3] >> (7 - (x & 7))) & 1];
+    for (int x = 0; x < w; ++x)
+        d[x] = pal[(s[x >> 3] >> (7 - (x & 7))) & 1];
 }
 void Row4(const std::uint8_t* s, std::uint32_t* d, int w, const std::uint32_t* pal) {
-    for (int x = 0; x < w; ++x) d[x] = pal[(x & 1) ? (s[x >> 1] & 15) : (s[x >> 1] >> 4)];
+    for (int x = 0; x < w; ++x)
+        d[x] = pal[(x & 1) ? (s[x >> 1] & 15) : (s[x >> 1] >> 4)];
 }
 void Row8(const std::uint8_t* s, std::uint32_t* d, int w, const std::uint32_t* pal) {
-    for (int x = 0; x < w; ++x) d[x] = pal[s[x]];
+    for (int x = 0; x < w; ++x)
+        d[x] = pal[s[x]];
 }
-void Row24(const std::uint8_t* s, std::uint32_t* d, int w) {
+void Row24Scalar(const std::uint8_t* s, std::uint32_t* d, int w) {
     int x = 0;
-    // Four bytes at a time while a fourth byte is known to follow within the row.
-    for (; x + 1 < w; ++x) {
+    for (; x + 4 <= w; x += 4, s += 12) { // four pixels from three words
+        std::uint32_t a, b, c;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + 4, 4);
+        std::memcpy(&c, s + 8, 4);
+        d[x] = a | kBlack;
+        d[x + 1] = (a >> 24) | (b << 8) | kBlack;
+        d[x + 2] = (b >> 16) | (c << 16) | kBlack;
+        d[x + 3] = (c >> 8) | kBlack;
+    }
+    for (; x < w; ++x, s += 3)
+        d[x] = kBlack | (std::uint32_t(s[2]) << 16) | (std::uint32_t(s[1]) << 8) | s[0];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// One byte shuffle turns four B,G,R triples into four pixels; about twice as fast
+// as the scalar loop, which matters for the 640x480 pictures every screen shows.
+__attribute__((target("ssse3"))) void Row24Ssse3(const std::uint8_t* s, std::uint32_t* d, int w) {
+    const __m128i shuffle = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(int(kBlack));
+    int x = 0;
+    // Each load reads 16 bytes of which 12 are used: stop while they stay in the row.
+    for (; x + 6 <= w; x += 4, s += 12) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                         _mm_or_si128(_mm_shuffle_epi8(v, shuffle), alpha));
+    }
+    Row24Scalar(s, d + x, w - x);
+}
+const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+void Row24(const std::uint8_t* s, std::uint32_t* d, int w) {
+    if (kHasSsse3)
+        Row24Ssse3(s, d, w);
+    else
+        Row24Scalar(s, d, w);
+}
+#else
+void Row24(const std::uint8_t* s, std::uint32_t* d, int w) {
+    Row24Scalar(s, d, w);
+}
+#endif
+void Row32(const std::uint8_t* s, std::uint32_t* d, int w) {
+    for (int x = 0; x < w; ++x) {
         std::uint32_t v;
-        std::memcpy(&v, s + 3 * x, 4);
+        std::memcpy(&v, s + 4 * x, 4);
         d[x] = v | kBlack;
     }
-    for (; x < w; ++x)
-        d[x] = kBlack | (std::uint32_t(s[3 * x + 2]) << 16) | (std::uint32_t(s[3 * x + 1]) << 8) |
-               s[3 * x];
-}
-void Row32(const std::uint8_t* s, std::uint32_t* d, int w) {
-    std::memcpy(d, s, std::size_t(w) * 4);
-    for (int x = 0; x < w; ++x) d[x] |= kBlack;
 }
 void RowFields(const std::uint8_t* s, std::uint32_t* d, int w, int bpp, const Channel* c) {
     for (int x = 0; x < w; ++x) {
@@ -242,7 +286,7 @@ void RowFields(const std::uint8_t* s, std::uint32_t* d, int w, int bpp, const Ch
 }
 
 class BmpSource : public LazySource {
-public:
+  public:
     BmpSource(const BmpLayout& l, std::filesystem::path file) : L(l), file_(std::move(file)) {}
 
     void DecodeInto(std::uint32_t* px, int w, int h) noexcept override {
@@ -253,7 +297,7 @@ public:
             std::fill_n(px, std::size_t(w) * h, kBlack);
             return;
         }
-        std::setvbuf(f, nullptr, _IONBF, 0);  // the chunk reader is the buffer
+        std::setvbuf(f, nullptr, _IONBF, 0); // the chunk reader is the buffer
         ChunkReader in(f);
         if (L.compression == kBiRle8 || L.compression == kBiRle4) {
             // Pixels the runs skip (deltas, early ends of line or picture) stay black.
@@ -262,12 +306,13 @@ public:
         } else {
             int rows = DecodePlain(in, px);
             // Rows missing from a file that shrank since it was opened stay black.
-            for (int r = rows; r < h; ++r) std::fill_n(RowPtr(px, r), w, kBlack);
+            for (int r = rows; r < h; ++r)
+                std::fill_n(RowPtr(px, r), w, kBlack);
         }
         std::fclose(f);
     }
 
-private:
+  private:
     std::uint32_t* RowPtr(std::uint32_t* px, int fileRow) const {
         int y = L.topDown ? fileRow : L.height - 1 - fileRow;
         return px + std::size_t(y) * L.width;
@@ -277,25 +322,35 @@ private:
         const std::size_t rowBytes = L.rowBytes(), pad = L.stride() - rowBytes;
         const int w = L.width;
         Channel ch[3] = {Channel(L.masks[0]), Channel(L.masks[1]), Channel(L.masks[2])};
-        const bool plain32 = L.bpp == 32 && (L.compression == kBiRgb ||
-                                             (L.masks[0] == 0xFF0000 && L.masks[1] == 0xFF00 &&
-                                              L.masks[2] == 0xFF));
+        const bool plain32 =
+            L.bpp == 32 && (L.compression == kBiRgb ||
+                            (L.masks[0] == 0xFF0000 && L.masks[1] == 0xFF00 && L.masks[2] == 0xFF));
         for (int r = 0; r < L.height; ++r) {
             const std::uint8_t* s = in.Take(rowBytes);
             if (!s) return r;
             std::uint32_t* d = RowPtr(px, r);
             switch (L.bpp) {
-            case 1: Row1(s, d, w, L.palette); break;
-            case 4: Row4(s, d, w, L.palette); break;
-            case 8: Row8(s, d, w, L.palette); break;
-            case 24: Row24(s, d, w); break;
+            case 1:
+                Row1(s, d, w, L.palette);
+                break;
+            case 4:
+                Row4(s, d, w, L.palette);
+                break;
+            case 8:
+                Row8(s, d, w, L.palette);
+                break;
+            case 24:
+                Row24(s, d, w);
+                break;
             case 32:
                 if (plain32) {
                     Row32(s, d, w);
                     break;
                 }
                 [[fallthrough]];
-            default: RowFields(s, d, w, L.bpp, ch); break;
+            default:
+                RowFields(s, d, w, L.bpp, ch);
+                break;
             }
             if (pad && r + 1 < L.height) in.Skip(pad);
         }
@@ -323,8 +378,11 @@ private:
                 continue;
             }
             switch (value) {
-            case 0: x = 0, ++r; break;
-            case 1: return;
+            case 0:
+                x = 0, ++r;
+                break;
+            case 1:
+                return;
             case 2: {
                 int dx = in.Byte(), dy = in.Byte();
                 if (dx < 0 || dy < 0) return;
@@ -347,7 +405,7 @@ private:
     std::filesystem::path file_;
 };
 
-}  // namespace
+} // namespace
 
 OpenedPicture OpenBmp(std::FILE* f, std::uint64_t size, const std::filesystem::path& file,
                       const std::string& name) {

@@ -29,7 +29,7 @@ void Plot(const Target& t, int x, int y, std::uint32_t c) {
     if (t.clip.Contains(x, y)) *At(t, x, y) = c;
 }
 
-void FillSpan(const Target& t, int y, int x0, int x1, std::uint32_t c) {  // [x0, x1)
+void FillSpan(const Target& t, int y, int x0, int x1, std::uint32_t c) { // [x0, x1)
     x0 = std::max(x0, t.clip.Left);
     x1 = std::min(x1, t.clip.Right);
     if (y < t.clip.Top || y >= t.clip.Bottom || x0 >= x1) return;
@@ -114,7 +114,8 @@ void Blit(const Target& d, const TRect& dst, const Target& s, const TRect& src, 
 
 // One pixel wide, Bresenham; the end point is left out, as the system draws lines.
 void ThinLine(const Target& t, TPoint a, TPoint b, std::uint32_t c) {
-    const std::int64_t dx = std::llabs(std::int64_t(b.X) - a.X), dy = -std::llabs(std::int64_t(b.Y) - a.Y);
+    const std::int64_t dx = std::llabs(std::int64_t(b.X) - a.X),
+                       dy = -std::llabs(std::int64_t(b.Y) - a.Y);
     const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
     std::int64_t err = dx + dy;
     int x = a.X, y = a.Y;
@@ -131,9 +132,10 @@ void ThinLine(const Target& t, TPoint a, TPoint b, std::uint32_t c) {
 // exactly `width` pixels across.
 void WideLine(const Target& t, TPoint a, TPoint b, int width, std::uint32_t c) {
     const double off = width % 2 == 0 ? 0.5 : 0.0, r = width / 2.0, r2 = r * r;
-    const TRect box = Intersect(TRect{std::min(a.X, b.X) - width, std::min(a.Y, b.Y) - width,
-                                      std::max(a.X, b.X) + width + 1, std::max(a.Y, b.Y) + width + 1},
-                                t.clip);
+    const TRect box =
+        Intersect(TRect{std::min(a.X, b.X) - width, std::min(a.Y, b.Y) - width,
+                        std::max(a.X, b.X) + width + 1, std::max(a.Y, b.Y) + width + 1},
+                  t.clip);
     const double vx = double(b.X) - a.X, vy = double(b.Y) - a.Y, len2 = vx * vx + vy * vy;
     for (int y = box.Top; y < box.Bottom; ++y) {
         for (int x = box.Left; x < box.Right; ++x) {
@@ -159,7 +161,8 @@ void FillPolygon(const Target& t, const std::vector<TPoint>& p, std::uint32_t c)
     const std::size_t n = p.size();
     if (n < 3) return;
     int minY = p[0].Y, maxY = p[0].Y;
-    for (const TPoint& q : p) minY = std::min(minY, q.Y), maxY = std::max(maxY, q.Y);
+    for (const TPoint& q : p)
+        minY = std::min(minY, q.Y), maxY = std::max(maxY, q.Y);
     std::vector<double> xs;
     for (int y = std::max(minY, t.clip.Top); y < std::min(maxY, t.clip.Bottom); ++y) {
         const double yc = y + 0.5;
@@ -174,7 +177,8 @@ void FillPolygon(const Target& t, const std::vector<TPoint>& p, std::uint32_t c)
         std::sort(xs.begin(), xs.end());
         for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
             const double x0 = std::ceil(xs[k] - 0.5), x1 = std::ceil(xs[k + 1] - 0.5);
-            const double lo = std::max<double>(x0, t.clip.Left), hi = std::min<double>(x1, t.clip.Right);
+            const double lo = std::max<double>(x0, t.clip.Left),
+                         hi = std::min<double>(x1, t.clip.Right);
             if (lo < hi) FillSpan(t, y, int(lo), int(hi), c);
         }
     }
@@ -191,8 +195,10 @@ void ScanlineFill(const TRect& c, int x, int y, Inside inside, Paint paint) {
         seeds.pop_back();
         if (!inside(s.X, s.Y)) continue;
         int l = s.X, r = s.X;
-        while (l > c.Left && inside(l - 1, s.Y)) --l;
-        while (r + 1 < c.Right && inside(r + 1, s.Y)) ++r;
+        while (l > c.Left && inside(l - 1, s.Y))
+            --l;
+        while (r + 1 < c.Right && inside(r + 1, s.Y))
+            ++r;
         paint(s.Y, l, r);
         for (int ny : {s.Y - 1, s.Y + 1}) {
             if (ny < c.Top || ny >= c.Bottom) continue;
@@ -201,8 +207,9 @@ void ScanlineFill(const TRect& c, int x, int y, Inside inside, Paint paint) {
                     ++i;
                     continue;
                 }
-                seeds.push_back({i, ny});  // one seed per run of area pixels
-                while (i <= r && inside(i, ny)) ++i;
+                seeds.push_back({i, ny}); // one seed per run of area pixels
+                while (i <= r && inside(i, ny))
+                    ++i;
             }
         }
     }
@@ -222,14 +229,16 @@ void Blend(const Target& t, int x0, int y0, const fontengine::Coverage& cov, std
                 continue;
             }
             const std::uint32_t p = d[i];
-            auto mix = [k](std::uint32_t s, std::uint32_t v) { return (s * k + v * (255 - k) + 127) / 255; };
+            auto mix = [k](std::uint32_t s, std::uint32_t v) {
+                return (s * k + v * (255 - k) + 127) / 255;
+            };
             d[i] = 0xFF000000u | (mix(sr, (p >> 16) & 255) << 16) | (mix(sg, (p >> 8) & 255) << 8) |
                    mix(sb, p & 255);
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 // --- binding ---
 
@@ -293,7 +302,8 @@ void TCanvas::FillRect(const TRect& r) {
     if (Brush.Style == TBrushStyle::bsClear || !Acquire(t)) return;
     const TRect a = Intersect(r, t.clip);
     const std::uint32_t c = ColorToPixel(Brush.Color);
-    for (int y = a.Top; y < a.Bottom; ++y) std::fill_n(At(t, a.Left, y), a.Width(), c);
+    for (int y = a.Top; y < a.Bottom; ++y)
+        std::fill_n(At(t, a.Left, y), a.Width(), c);
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
@@ -316,7 +326,8 @@ void TCanvas::DrawTransparent(const TRect& dest, const TBitmap& bitmap) {
     Target d, s;
     if (!Acquire(d) || !bitmap.Canvas().AcquireRead(s)) return;
     const TColor key = bitmap.TransparentColor();
-    Blit(d, dest, s, TRect{0, 0, bitmap.Width(), bitmap.Height()}, key != clNone, ColorToPixel(key));
+    Blit(d, dest, s, TRect{0, 0, bitmap.Width(), bitmap.Height()}, key != clNone,
+         ColorToPixel(key));
 }
 
 // --- shapes ---
@@ -330,7 +341,9 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) {
         Line(t, points[i], points[(i + 1) % points.size()], Pen.Width, pen);
 }
 
-void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
+void TCanvas::MoveTo(int x, int y) {
+    penPos_ = TPoint{x, y};
+}
 
 void TCanvas::LineTo(int x, int y) {
     Target t;
@@ -376,11 +389,14 @@ void TCanvas::TextOut(int x, int y, const std::string& utf8) {
         if (Brush.Style == TBrushStyle::bsSolid) {
             const TRect a = Intersect(Bounds(x, y, e.width, e.height), t.clip);
             const std::uint32_t c = ColorToPixel(Brush.Color);
-            for (int row = a.Top; row < a.Bottom; ++row) std::fill_n(At(t, a.Left, row), a.Width(), c);
+            for (int row = a.Top; row < a.Bottom; ++row)
+                std::fill_n(At(t, a.Left, row), a.Width(), c);
         }
-        if (!utf8.empty()) Blend(t, x, y, *fontengine::Render(utf8, size, Font.Bold()), ColorToPixel(Font.Color()));
+        if (!utf8.empty())
+            Blend(t, x, y, *fontengine::Render(utf8, size, Font.Bold()),
+                  ColorToPixel(Font.Color()));
     }
-    penPos_ = TPoint{x + e.width, y};  // as the class library: the pen ends after the text
+    penPos_ = TPoint{x + e.width, y}; // as the class library: the pen ends after the text
 }
 
 int TCanvas::TextWidth(const std::string& utf8) const {

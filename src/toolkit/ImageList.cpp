@@ -12,7 +12,8 @@ int TImageList::Add(const TBitmap& image) {
     const int count = image.Width() / width_;
     if (count == 0) return -1;
     const int first = Count();
-    for (int i = 0; i < count; ++i) images_.push_back(Slice{image, i * width_});
+    for (int i = 0; i < count; ++i)
+        images_.push_back(Slice{image, i * width_});
     return first;
 }
 

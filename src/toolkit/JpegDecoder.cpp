@@ -28,7 +28,7 @@ void ErrorExit(j_common_ptr cinfo) {
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
-void Silent(j_common_ptr, int) {}  // corrupt-data warnings: decode what is there
+void Silent(j_common_ptr, int) {} // corrupt-data warnings: decode what is there
 
 void InitErrors(jpeg_decompress_struct& cinfo, ErrorManager& err) {
     cinfo.err = jpeg_std_error(&err.pub);
@@ -79,8 +79,9 @@ int Decode(std::FILE* f, std::uint32_t* px, int w, int h) {
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     JSAMPARRAY tmp = nullptr;
-    if (cmyk) tmp = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                               JDIMENSION(w) * 4, 1);
+    if (cmyk)
+        tmp = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                         JDIMENSION(w) * 4, 1);
     while (int(cinfo.output_scanline) < h) {
         std::uint32_t* d = px + std::size_t(cinfo.output_scanline) * w;
         if (!cmyk) {
@@ -92,7 +93,8 @@ int Decode(std::FILE* f, std::uint32_t* px, int w, int h) {
             const JSAMPLE* s = tmp[0];
             for (int x = 0; x < w; ++x, s += 4) {
                 unsigned k = s[3];
-                d[x] = kBlack | ((s[0] * k / 255) << 16) | ((s[1] * k / 255) << 8) | (s[2] * k / 255);
+                d[x] =
+                    kBlack | ((s[0] * k / 255) << 16) | ((s[1] * k / 255) << 8) | (s[2] * k / 255);
             }
         }
         rows = rows + 1;
@@ -103,7 +105,7 @@ int Decode(std::FILE* f, std::uint32_t* px, int w, int h) {
 }
 
 class JpegSource : public LazySource {
-public:
+  public:
     explicit JpegSource(std::filesystem::path file) : file_(std::move(file)) {}
     void DecodeInto(std::uint32_t* px, int w, int h) noexcept override {
         int rows = 0;
@@ -115,11 +117,11 @@ public:
         std::fill(px + std::size_t(rows) * w, px + std::size_t(w) * h, kBlack);
     }
 
-private:
+  private:
     std::filesystem::path file_;
 };
 
-}  // namespace
+} // namespace
 
 OpenedPicture OpenJpeg(std::FILE* f, const std::filesystem::path& file, const std::string& name) {
     int w = 0, h = 0;

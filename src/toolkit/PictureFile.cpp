@@ -16,7 +16,8 @@ std::string Extension(const std::string& text) {
     std::size_t dot = text.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     std::string ext = text.substr(dot);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext;
 }
 
@@ -24,7 +25,7 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<PixelStore> OpenPictureFile(const std::string& text) {
     const std::string ext = Extension(text);

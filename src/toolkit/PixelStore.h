@@ -7,7 +7,7 @@
 
 // Produces a picture's pixels when they are first needed.
 class LazySource {
-public:
+  public:
     virtual ~LazySource() = default;
     // Fills width*height pixels (0xFFRRGGBB, top row first). Runs from inside
     // painting, so it never throws: whatever cannot be decoded (a file that has
@@ -17,8 +17,8 @@ public:
 
 struct PixelStore {
     int width = 0, height = 0;
-    std::unique_ptr<std::uint32_t[]> pixels;  // null until first use
-    std::unique_ptr<LazySource> source;       // set until decoded
+    std::unique_ptr<std::uint32_t[]> pixels; // null until first use
+    std::unique_ptr<LazySource> source;      // set until decoded
 
     // The pixels, decoded (or, for a fresh bitmap, filled white) on first call.
     std::uint32_t* Get() {

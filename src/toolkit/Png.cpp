@@ -11,7 +11,8 @@
 namespace pictures {
 
 void SavePng(const TBitmap& bitmap, const std::string& path) {
-    if (bitmap.Empty()) throw EInvalidGraphic("Cannot save an empty picture as PNG: \"" + path + "\"");
+    if (bitmap.Empty())
+        throw EInvalidGraphic("Cannot save an empty picture as PNG: \"" + path + "\"");
     const int w = bitmap.Width(), h = bitmap.Height();
     std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
     for (int y = 0; y < h; ++y) {
@@ -60,8 +61,9 @@ TBitmap LoadPng(const std::string& path) {
         throw EInvalidGraphic("PNG image is not valid: \"" + path + "\" (" + why + ")");
     }
     const std::size_t n = std::size_t(image.width) * image.height;
-    for (std::size_t i = 0; i < n; ++i) px[i] |= 0xFF000000u;  // pictures are opaque
+    for (std::size_t i = 0; i < n; ++i)
+        px[i] |= 0xFF000000u; // pictures are opaque
     return bitmap;
 }
 
-}  // namespace pictures
+} // namespace pictures

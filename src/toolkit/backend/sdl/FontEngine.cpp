@@ -76,7 +76,8 @@ struct Engine {
 
     Engine() {
         FcInit();
-        for (const char* family : {"Liberation Sans", "DejaVu Sans", static_cast<const char*>(nullptr)}) {
+        for (const char* family :
+             {"Liberation Sans", "DejaVu Sans", static_cast<const char*>(nullptr)}) {
             regular.file = Match(family, false);
             if (regular.file.empty()) continue;
             bold.file = Match(family, true);
@@ -110,7 +111,7 @@ Engine& TheEngine() {
     return engine;
 }
 
-}  // namespace
+} // namespace
 
 Extent Measure(const std::string& utf8, int pixelSize, bool bold) {
     TTF_Font* f = TheEngine().Font(pixelSize, bold);
@@ -132,7 +133,8 @@ std::shared_ptr<const Coverage> Render(const std::string& utf8, int pixelSize, b
     TTF_Font* f = en.Font(pixelSize, bold);
     if (f && !utf8.empty()) {
         // White text on transparent: the alpha channel is the coverage.
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s =
+                TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
             SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
                                     ? s
                                     : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -142,7 +144,8 @@ std::shared_ptr<const Coverage> Render(const std::string& utf8, int pixelSize, b
                 cov->alpha.resize(std::size_t(argb->w) * argb->h);
                 for (int y = 0; y < argb->h; ++y) {
                     auto* row = reinterpret_cast<const std::uint32_t*>(
-                        static_cast<const std::uint8_t*>(argb->pixels) + std::size_t(y) * argb->pitch);
+                        static_cast<const std::uint8_t*>(argb->pixels) +
+                        std::size_t(y) * argb->pitch);
                     for (int x = 0; x < argb->w; ++x)
                         cov->alpha[std::size_t(y) * argb->w + x] = std::uint8_t(row[x] >> 24);
                 }
@@ -168,4 +171,4 @@ std::string FontFile(bool bold) {
     return en.ok ? (bold ? en.bold.file : en.regular.file) : std::string();
 }
 
-}  // namespace fontengine
+} // namespace fontengine

@@ -29,4 +29,4 @@ std::shared_ptr<const Coverage> Render(const std::string& utf8, int pixelSize, b
 // The font file in use (empty when no font was found: text then draws nothing).
 std::string FontFile(bool bold);
 
-}  // namespace fontengine
+} // namespace fontengine
