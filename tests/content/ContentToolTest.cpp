@@ -95,13 +95,14 @@ int RunTool(const std::string& args, std::string& output) {
     if (!pipe) return -1;
     output.clear();
     char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        output.append(buf, n);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class ScratchDir {
-public:
+  public:
     explicit ScratchDir(const std::string& name) {
         path_ = fs::temp_directory_path() /
                 ("tarvena-content-" + name + "-" + std::to_string(getpid()));
@@ -114,7 +115,7 @@ public:
     }
     const fs::path& Path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -127,8 +128,8 @@ struct Generated {
     int exitCode = -1;
 
     Generated() {
-        exitCode = RunTool("--media \"" + media.string() + "\" --install \"" + install.string() + "\"",
-                           output);
+        exitCode = RunTool(
+            "--media \"" + media.string() + "\" --install \"" + install.string() + "\"", output);
     }
 };
 
@@ -177,7 +178,7 @@ std::vector<ManifestEntry> ReadManifest() {
 const Rgb kScreenBlue{33, 89, 140};
 const Rgb kWhite{255, 255, 255};
 
-}  // namespace
+} // namespace
 
 TEST(ContentTool, GeneratesWithoutFaultAndTellsItsProgress) {
     ASSERT_EQ(Tree().exitCode, 0) << Tree().output;
@@ -209,27 +210,40 @@ TEST(ContentTool, EveryManifestEntryExistsWithItsSize) {
 // would stop the program with "Cannot open file".
 TEST(ContentTool, EveryFileTheScreensNameIsThere) {
     ASSERT_EQ(Tree().exitCode, 0) << Tree().output;
-    std::vector<std::string> names = {
-        "BMP\\title.bmp", "BMP\\help\\autori.bmp", "BMP\\help\\setup.bmp",
-        "BMP\\help\\testsum.bmp", "BMP\\select\\bckg.bmp", "BMP\\select\\mkone.bmp",
-        "BMP\\select\\mkoneh.bmp", "BMP\\setup\\mzpet.bmp", "BMP\\setup\\mzpeth.bmp",
-        "BMP\\setup\\pokracuj.bmp", "BMP\\setup\\pokr1.bmp", "BMP\\setup\\pokr_w.bmp",
-        "BMP\\setup\\tiskni.bmp", "BMP\\setup\\tisk1.bmp", "bmp\\setup\\sampl_t.bmp",
-        "bmp\\setup\\sampl_s.bmp", "bmp\\setup\\sampl_r.bmp", "bmp\\setup\\sampl_o.bmp",
-        "bmp\\check_0.bmp", "bmp\\check_1.bmp", "bmp\\new_0.bmp", "bmp\\new_1.bmp",
-        "bmp\\tab_0.bmp", "bmp\\tab_1.bmp", "bmp\\back_0.bmp", "bmp\\back_1.bmp",
-        "BMP\\check_0.bmp", "BMP\\new_1.bmp", "BMP\\tab_0.bmp", "BMP\\back_1.bmp",
-        "bmp\\check_ok.bmp", "bmp\\check_ko.bmp", "bmp\\hint_1.bmp", "bmp\\hint_2.bmp",
-        "bmp\\hint_3.bmp", "BMP\\1bck_q.bmp", "bmp\\q_ok.bmp", "bmp\\q_ko.bmp",
-        "bmp\\4_yes.bmp", "bmp\\2bck_10.bmp", "bmp\\2bck_5.bmp", "bmp\\3bck.bmp",
-        "bmp\\3bck_yes.bmp", "bmp\\3bck_no.bmp", "bmp\\bck_blue.bmp", "BMP\\4bck.bmp",
-        "bmp\\foto.bmp", "bmp\\mapy\\flag_t.bmp", "bmp\\mapy\\flag_f.bmp", "BMP\\table.bmp",
-        "cur\\arrow.cur", "cur\\hand.cur", "cur\\help.cur", "sound\\click.wav",
-        "sound\\enter.wav"};
-    for (int k = 1; k <= 4; ++k) names.push_back("BMP\\help\\" + std::to_string(k) + ".bmp");
+    std::vector<std::string> names = {"BMP\\title.bmp",          "BMP\\help\\autori.bmp",
+                                      "BMP\\help\\setup.bmp",    "BMP\\help\\testsum.bmp",
+                                      "BMP\\select\\bckg.bmp",   "BMP\\select\\mkone.bmp",
+                                      "BMP\\select\\mkoneh.bmp", "BMP\\setup\\mzpet.bmp",
+                                      "BMP\\setup\\mzpeth.bmp",  "BMP\\setup\\pokracuj.bmp",
+                                      "BMP\\setup\\pokr1.bmp",   "BMP\\setup\\pokr_w.bmp",
+                                      "BMP\\setup\\tiskni.bmp",  "BMP\\setup\\tisk1.bmp",
+                                      "bmp\\setup\\sampl_t.bmp", "bmp\\setup\\sampl_s.bmp",
+                                      "bmp\\setup\\sampl_r.bmp", "bmp\\setup\\sampl_o.bmp",
+                                      "bmp\\check_0.bmp",        "bmp\\check_1.bmp",
+                                      "bmp\\new_0.bmp",          "bmp\\new_1.bmp",
+                                      "bmp\\tab_0.bmp",          "bmp\\tab_1.bmp",
+                                      "bmp\\back_0.bmp",         "bmp\\back_1.bmp",
+                                      "BMP\\check_0.bmp",        "BMP\\new_1.bmp",
+                                      "BMP\\tab_0.bmp",          "BMP\\back_1.bmp",
+                                      "bmp\\check_ok.bmp",       "bmp\\check_ko.bmp",
+                                      "bmp\\hint_1.bmp",         "bmp\\hint_2.bmp",
+                                      "bmp\\hint_3.bmp",         "BMP\\1bck_q.bmp",
+                                      "bmp\\q_ok.bmp",           "bmp\\q_ko.bmp",
+                                      "bmp\\4_yes.bmp",          "bmp\\2bck_10.bmp",
+                                      "bmp\\2bck_5.bmp",         "bmp\\3bck.bmp",
+                                      "bmp\\3bck_yes.bmp",       "bmp\\3bck_no.bmp",
+                                      "bmp\\bck_blue.bmp",       "BMP\\4bck.bmp",
+                                      "bmp\\foto.bmp",           "bmp\\mapy\\flag_t.bmp",
+                                      "bmp\\mapy\\flag_f.bmp",   "BMP\\table.bmp",
+                                      "cur\\arrow.cur",          "cur\\hand.cur",
+                                      "cur\\help.cur",           "sound\\click.wav",
+                                      "sound\\enter.wav"};
+    for (int k = 1; k <= 4; ++k)
+        names.push_back("BMP\\help\\" + std::to_string(k) + ".bmp");
     for (int g = 1; g <= 5; ++g)
         for (int s = 0; s <= 1; ++s)
-            names.push_back("BMP\\select\\l_" + std::to_string(g) + "_" + std::to_string(s) + ".bmp");
+            names.push_back("BMP\\select\\l_" + std::to_string(g) + "_" + std::to_string(s) +
+                            ".bmp");
     for (int n : {5, 10, 15, 20}) {
         names.push_back("BMP\\setup\\sipka_" + std::to_string(n) + ".bmp");
         names.push_back("BMP\\setup\\" + std::to_string(n) + "_0.bmp");
@@ -249,7 +263,8 @@ TEST(ContentTool, EveryFileTheScreensNameIsThere) {
         names.push_back("bmp\\3bck" + n + ".bmp");
         names.push_back("bmp\\4bck" + n + ".bmp");
     }
-    for (const std::string& name : names) EXPECT_TRUE(Resolve(name).has_value()) << name;
+    for (const std::string& name : names)
+        EXPECT_TRUE(Resolve(name).has_value()) << name;
 }
 
 TEST(ContentTool, PicturesHaveTheSizesTheScreensLayOut) {
@@ -258,16 +273,16 @@ TEST(ContentTool, PicturesHaveTheSizesTheScreensLayOut) {
         const char* path;
         int width, height;
     } cases[] = {
-        {"BMP\\title.bmp", 640, 480},        {"BMP\\help\\3.bmp", 640, 480},
+        {"BMP\\title.bmp", 640, 480},         {"BMP\\help\\3.bmp", 640, 480},
         {"bmp\\setup\\bckg13.bmp", 640, 480}, {"BMP\\select\\mkone.bmp", 91, 75},
-        {"bmp\\tab_1.bmp", 91, 75},          {"BMP\\select\\l_4_1.bmp", 300, 53},
-        {"BMP\\setup\\2_1.bmp", 152, 72},    {"BMP\\setup\\3_0.bmp", 152, 70},
-        {"BMP\\setup\\15_1.bmp", 43, 29},    {"BMP\\setup\\sipka_20.bmp", 95, 100},
-        {"BMP\\2bck11.bmp", 238, 80},        {"bmp\\4bck18.bmp", 238, 80},
-        {"bmp\\check_ko.bmp", 32, 32},       {"bmp\\q_ok.bmp", 25, 25},
-        {"bmp\\3bck_no.bmp", 58, 32},        {"bmp\\hint_1.bmp", 10, 34},
-        {"bmp\\hint_3.bmp", 17, 34},         {"bmp\\bck_blue.bmp", 630, 177},
-        {"BMP\\sum_15.bmp", 640, 480},       {"BMP\\table.bmp", 640, 480},
+        {"bmp\\tab_1.bmp", 91, 75},           {"BMP\\select\\l_4_1.bmp", 300, 53},
+        {"BMP\\setup\\2_1.bmp", 152, 72},     {"BMP\\setup\\3_0.bmp", 152, 70},
+        {"BMP\\setup\\15_1.bmp", 43, 29},     {"BMP\\setup\\sipka_20.bmp", 95, 100},
+        {"BMP\\2bck11.bmp", 238, 80},         {"bmp\\4bck18.bmp", 238, 80},
+        {"bmp\\check_ko.bmp", 32, 32},        {"bmp\\q_ok.bmp", 25, 25},
+        {"bmp\\3bck_no.bmp", 58, 32},         {"bmp\\hint_1.bmp", 10, 34},
+        {"bmp\\hint_3.bmp", 17, 34},          {"bmp\\bck_blue.bmp", 630, 177},
+        {"BMP\\sum_15.bmp", 640, 480},        {"BMP\\table.bmp", 640, 480},
     };
     for (const auto& c : cases) {
         const Bmp bmp = Picture(c.path);
@@ -338,7 +353,8 @@ TEST(ContentTool, StripsCutIntoWholeFramesThatDrawThemselvesIn) {
         // The finished frame is more than the plain background.
         int drawn = 0;
         for (int y = 0; y < 23; ++y)
-            for (int x = 0; x < s.frameWidth; ++x) drawn += !(bmp.At(lastX + x, y) == s.background);
+            for (int x = 0; x < s.frameWidth; ++x)
+                drawn += !(bmp.At(lastX + x, y) == s.background);
         EXPECT_GT(drawn, area / 2) << s.path;
     }
 }
@@ -347,13 +363,14 @@ TEST(ContentTool, StripsCutIntoWholeFramesThatDrawThemselvesIn) {
 // be that colour, or a seam would show around them.
 TEST(ContentTool, ButtonCornersMeetTheScreenColour) {
     ASSERT_EQ(Tree().exitCode, 0) << Tree().output;
-    for (const char* path :
-         {"bmp\\check_0.bmp", "bmp\\new_1.bmp", "bmp\\tab_0.bmp", "bmp\\back_1.bmp",
-          "BMP\\select\\mkone.bmp", "BMP\\setup\\mzpeth.bmp", "BMP\\select\\l_2_1.bmp",
-          "BMP\\setup\\1_1.bmp", "BMP\\setup\\4_0.bmp", "BMP\\setup\\20_1.bmp",
-          "bmp\\check_ok.bmp", "BMP\\2bck5.bmp"}) {
+    for (const char* path : {"bmp\\check_0.bmp", "bmp\\new_1.bmp", "bmp\\tab_0.bmp",
+                             "bmp\\back_1.bmp", "BMP\\select\\mkone.bmp", "BMP\\setup\\mzpeth.bmp",
+                             "BMP\\select\\l_2_1.bmp", "BMP\\setup\\1_1.bmp", "BMP\\setup\\4_0.bmp",
+                             "BMP\\setup\\20_1.bmp", "bmp\\check_ok.bmp", "BMP\\2bck5.bmp"}) {
         const Bmp bmp = Picture(path);
-        for (auto [x, y] : {std::pair{0, 0}, {bmp.width - 1, 0}, {0, bmp.height - 1},
+        for (auto [x, y] : {std::pair{0, 0},
+                            {bmp.width - 1, 0},
+                            {0, bmp.height - 1},
                             {bmp.width - 1, bmp.height - 1}})
             EXPECT_EQ(bmp.At(x, y), kScreenBlue) << path << " at " << x << "," << y;
     }
@@ -372,7 +389,8 @@ TEST(ContentTool, HintPiecesKeyTheirCornersAndKeepTheTextRowOpaque) {
     EXPECT_EQ(left.At(0, 33), key);
     for (const Bmp* piece : {&left, &middle, &right})
         for (int y = 11; y <= 27; ++y)
-            for (int x = piece == &middle ? 0 : 4; x < piece->width - (piece == &right ? 4 : 0); ++x)
+            for (int x = piece == &middle ? 0 : 4; x < piece->width - (piece == &right ? 4 : 0);
+                 ++x)
                 EXPECT_FALSE(piece->At(x, y) == key) << x << "," << y;
 }
 
@@ -397,7 +415,8 @@ TEST(ContentTool, PictureTaskFilesAreValidAndTheirMapsShowTheirPoints) {
             const Bmp map = Picture("bmp\\mapy\\" + name + ".bmp");
             ASSERT_EQ(map.width, 640);
             ASSERT_EQ(map.height, 480);
-            for (int x : {528, 555, 592, 617}) EXPECT_EQ(map.At(x, 459), kWhite) << name;
+            for (int x : {528, 555, 592, 617})
+                EXPECT_EQ(map.At(x, 459), kWhite) << name;
             std::set<std::string> names;
             for (std::size_t i = 2; i < lines.size(); ++i) {
                 const std::string& line = lines[i];
@@ -412,8 +431,10 @@ TEST(ContentTool, PictureTaskFilesAreValidAndTheirMapsShowTheirPoints) {
         EXPECT_GE(tasks, 20) << "topic " << topic << " must offer a whole game of 20 tasks";
     }
     const Bmp flag = Picture("bmp\\mapy\\flag_t.bmp");
-    EXPECT_EQ(flag.At(flag.width - 1, flag.height - 1), kWhite) << "white is the flag's transparent colour";
-    EXPECT_FALSE(flag.At(0, flag.height - 1) == kWhite) << "the pole stands on the bottom-left pixel";
+    EXPECT_EQ(flag.At(flag.width - 1, flag.height - 1), kWhite)
+        << "white is the flag's transparent colour";
+    EXPECT_FALSE(flag.At(0, flag.height - 1) == kWhite)
+        << "the pole stands on the bottom-left pixel";
 }
 
 // The grade ranges: five lines "low|high|...", grade 1 best, together covering
@@ -439,7 +460,8 @@ TEST(ContentTool, GradeRangesCoverEveryPercentageOnce) {
             grade[static_cast<std::size_t>(p)] = g;
         }
     }
-    for (int p = 0; p <= 100; ++p) EXPECT_NE(grade[static_cast<std::size_t>(p)], 0) << p << "%";
+    for (int p = 0; p <= 100; ++p)
+        EXPECT_NE(grade[static_cast<std::size_t>(p)], 0) << p << "%";
     EXPECT_EQ(cp1250::ToUtf8(lines[0].substr(lines[0].rfind('|') + 1)), "výborně");
 }
 
@@ -528,7 +550,8 @@ TEST(ContentTool, CursorsAreWindowsCursorFilesWithTheirHotSpots) {
         // The hot spot lies on the drawing's tip: drawn there, nothing above it.
         EXPECT_GT(alpha(static_cast<int>(c.hotX), static_cast<int>(c.hotY)), 0) << c.path;
         for (int x = 0; x < 32; ++x)
-            for (int y = 0; y + 1 < static_cast<int>(c.hotY); ++y) EXPECT_EQ(alpha(x, y), 0);
+            for (int y = 0; y + 1 < static_cast<int>(c.hotY); ++y)
+                EXPECT_EQ(alpha(x, y), 0);
     }
 }
 

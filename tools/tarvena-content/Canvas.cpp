@@ -12,7 +12,9 @@ Rgb Mix(Rgb a, Rgb b, double t) {
     return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Shade(Rgb c, double t) { return t >= 0 ? Mix(c, Rgb{1, 1, 1}, t) : Mix(c, Rgb{0, 0, 0}, -t); }
+Rgb Shade(Rgb c, double t) {
+    return t >= 0 ? Mix(c, Rgb{1, 1, 1}, t) : Mix(c, Rgb{0, 0, 0}, -t);
+}
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height),
@@ -28,7 +30,9 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-void Canvas::SetColor(Rgb c, double alpha) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha); }
+void Canvas::SetColor(Rgb c, double alpha) {
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha);
+}
 
 void Canvas::Clear() {
     cairo_save(cr_);
@@ -55,8 +59,7 @@ void Canvas::RoundRectPath(double x, double y, double w, double h, double r) {
     cairo_close_path(cr_);
 }
 
-void Canvas::FillRoundRect(double x, double y, double w, double h, double r, Rgb c,
-                           double alpha) {
+void Canvas::FillRoundRect(double x, double y, double w, double h, double r, Rgb c, double alpha) {
     RoundRectPath(x, y, w, h, r);
     SetColor(c, alpha);
     cairo_fill(cr_);
@@ -73,8 +76,8 @@ void Canvas::GradientRoundRect(double x, double y, double w, double h, double r,
     cairo_pattern_destroy(p);
 }
 
-void Canvas::StrokeRoundRect(double x, double y, double w, double h, double r, Rgb c,
-                             double width, double alpha) {
+void Canvas::StrokeRoundRect(double x, double y, double w, double h, double r, Rgb c, double width,
+                             double alpha) {
     RoundRectPath(x, y, w, h, r);
     SetColor(c, alpha);
     cairo_set_line_width(cr_, width);
@@ -86,15 +89,15 @@ void Canvas::DropShadow(double x, double y, double w, double h, double r, double
     const int steps = std::max(1, static_cast<int>(spread));
     for (int i = steps; i >= 1; --i) {
         const double grow = i;
-        FillRoundRect(x - grow + spread * 0.3, y - grow + spread * 0.5, w + 2 * grow,
-                      h + 2 * grow, r + grow, Rgb{0, 0, 0}, alpha / (steps + 1));
+        FillRoundRect(x - grow + spread * 0.3, y - grow + spread * 0.5, w + 2 * grow, h + 2 * grow,
+                      r + grow, Rgb{0, 0, 0}, alpha / (steps + 1));
     }
 }
 
 namespace {
 
-PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
-                        double size, double wrapWidth) {
+PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, const TextStyle& style, double size,
+                        double wrapWidth) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -110,8 +113,10 @@ PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     pango_font_description_set_style(desc, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
-    if (style.markup) pango_layout_set_markup(layout, text.c_str(), -1);
-    else pango_layout_set_text(layout, text.c_str(), -1);
+    if (style.markup)
+        pango_layout_set_markup(layout, text.c_str(), -1);
+    else
+        pango_layout_set_text(layout, text.c_str(), -1);
     pango_layout_set_alignment(layout, style.h == HAlign::Left     ? PANGO_ALIGN_LEFT
                                        : style.h == HAlign::Center ? PANGO_ALIGN_CENTER
                                                                    : PANGO_ALIGN_RIGHT);
@@ -124,7 +129,7 @@ PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     return layout;
 }
 
-}  // namespace
+} // namespace
 
 std::pair<double, double> Canvas::Measure(const std::string& utf8, const TextStyle& style) const {
     TextStyle oneLine = style;
@@ -153,14 +158,20 @@ double Canvas::Text(const std::string& utf8, double x, double y, double w, doubl
     }
     double tx = x;
     if (!style.wrap) {
-        if (style.h == HAlign::Center) tx = x + (w - logical.width) / 2.0 - logical.x;
-        else if (style.h == HAlign::Right) tx = x + w - logical.width - logical.x;
-        else tx = x - logical.x;
+        if (style.h == HAlign::Center)
+            tx = x + (w - logical.width) / 2.0 - logical.x;
+        else if (style.h == HAlign::Right)
+            tx = x + w - logical.width - logical.x;
+        else
+            tx = x - logical.x;
     }
     double ty = y;
-    if (style.v == VAlign::Middle) ty = y + (h - logical.height) / 2.0 - logical.y;
-    else if (style.v == VAlign::Bottom) ty = y + h - logical.height - logical.y;
-    else ty = y - logical.y;
+    if (style.v == VAlign::Middle)
+        ty = y + (h - logical.height) / 2.0 - logical.y;
+    else if (style.v == VAlign::Bottom)
+        ty = y + h - logical.height - logical.y;
+    else
+        ty = y - logical.y;
 
     if (style.shadow) {
         for (int dy = 0; dy <= 2; ++dy)
@@ -208,7 +219,7 @@ std::vector<std::uint8_t> Canvas::Bgra() const {
             const std::uint32_t p = row[x];
             const unsigned a = p >> 24;
             unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (a != 0 && a != 255) {  // cairo keeps premultiplied colour
+            if (a != 0 && a != 255) { // cairo keeps premultiplied colour
                 r = std::min(255u, (r * 255 + a / 2) / a);
                 g = std::min(255u, (g * 255 + a / 2) / a);
                 b = std::min(255u, (b * 255 + a / 2) / a);

@@ -13,7 +13,9 @@ struct Rgb {
 };
 
 // From 0..255 components.
-constexpr Rgb Rgb8(int r, int g, int b) { return Rgb{r / 255.0, g / 255.0, b / 255.0}; }
+constexpr Rgb Rgb8(int r, int g, int b) {
+    return Rgb{r / 255.0, g / 255.0, b / 255.0};
+}
 // t = 0 gives a, t = 1 gives b.
 Rgb Mix(Rgb a, Rgb b, double t);
 // Towards white (t > 0) or black (t < 0).
@@ -23,23 +25,23 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-    double size = 16;  // character height in pixels
+    double size = 16; // character height in pixels
     bool bold = false;
     bool italic = false;
     Rgb color{0, 0, 0};
     HAlign h = HAlign::Left;
     VAlign v = VAlign::Middle;
     bool wrap = false;
-    double minSize = 7;  // text that does not fit shrinks down to this size
+    double minSize = 7; // text that does not fit shrinks down to this size
     double lineSpacing = 1.0;
-    bool shadow = false;  // a soft dark offset copy behind the text
+    bool shadow = false; // a soft dark offset copy behind the text
     Rgb shadowColor{0, 0, 0};
     double shadowAlpha = 0.45;
-    bool markup = false;  // the text carries pango markup (<b>, <span>)
+    bool markup = false; // the text carries pango markup (<b>, <span>)
 };
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -78,7 +80,7 @@ public:
     // Straight (not premultiplied) BGRA pixels, top row first.
     std::vector<std::uint8_t> Bgra() const;
 
-private:
+  private:
     int width_;
     int height_;
     cairo_surface_t* surface_;

@@ -27,7 +27,7 @@ void Outlined(cairo_t* cr, double fillR, double fillG, double fillB) {
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
 HotSpot DrawCursor(Canvas& c, CursorShape shape) {
     c.Clear();
@@ -99,7 +99,7 @@ std::vector<std::int16_t> Render(double seconds, double (*wave)(double)) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::int16_t> ClickSound() {
     return Render(0.05, [](double t) {

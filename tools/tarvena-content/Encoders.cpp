@@ -18,7 +18,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 void PutText(std::vector<std::uint8_t>& out, const char* fourCc) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(fourCc[i]));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(fourCc[i]));
 }
 
 // BITMAPINFOHEADER without a palette.
@@ -29,15 +30,15 @@ void PutInfoHeader(std::vector<std::uint8_t>& out, int width, int height, int bi
     Put32(out, static_cast<std::uint32_t>(height));
     Put16(out, 1);
     Put16(out, static_cast<unsigned>(bits));
-    Put32(out, 0);  // BI_RGB
+    Put32(out, 0); // BI_RGB
     Put32(out, imageSize);
-    Put32(out, 2835);  // 72 dpi
+    Put32(out, 2835); // 72 dpi
     Put32(out, 2835);
     Put32(out, 0);
     Put32(out, 0);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas) {
     const int w = canvas.Width(), h = canvas.Height();
@@ -62,7 +63,8 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas) {
             out.push_back(static_cast<std::uint8_t>(p[1] * a / 255));
             out.push_back(static_cast<std::uint8_t>(p[2] * a / 255));
         }
-        while (out.size() - start < rowBytes) out.push_back(0);
+        while (out.size() - start < rowBytes)
+            out.push_back(0);
     }
     return out;
 }
@@ -71,7 +73,7 @@ std::vector<std::uint8_t> EncodeCur(const Canvas& canvas, int hotX, int hotY) {
     const int w = canvas.Width(), h = canvas.Height();
     if (w != 32 || h != 32) throw std::runtime_error("cursors are 32x32");
     const std::uint32_t colourBytes = 32 * 32 * 4;
-    const std::uint32_t maskBytes = 32 * 4;  // 32 rows of 32 bits
+    const std::uint32_t maskBytes = 32 * 4; // 32 rows of 32 bits
     const std::uint32_t imageBytes = 40 + colourBytes + maskBytes;
 
     std::vector<std::uint8_t> out;
@@ -119,14 +121,15 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, in
     PutText(out, "WAVE");
     PutText(out, "fmt ");
     Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
+    Put16(out, 1); // PCM
+    Put16(out, 1); // mono
     Put32(out, static_cast<std::uint32_t>(sampleRate));
     Put32(out, static_cast<std::uint32_t>(sampleRate) * 2);
     Put16(out, 2);
     Put16(out, 16);
     PutText(out, "data");
     Put32(out, dataBytes);
-    for (std::int16_t s : samples) Put16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples)
+        Put16(out, static_cast<std::uint16_t>(s));
     return out;
 }

@@ -30,7 +30,8 @@ std::uint64_t Fnv1a(std::string_view data, std::uint64_t h = 1469598103934665603
 std::string Hex(std::uint64_t v) {
     static const char* digits = "0123456789abcdef";
     std::string s(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<std::size_t>(i)] = digits[v & 15];
+    for (int i = 15; i >= 0; --i, v >>= 4)
+        s[static_cast<std::size_t>(i)] = digits[v & 15];
     return s;
 }
 
@@ -63,7 +64,8 @@ std::map<std::string, std::string> ReadStamps(const fs::path& file) {
 
 void WriteStamps(const fs::path& file, const std::map<std::string, std::string>& stamps) {
     std::string text;
-    for (const auto& [path, stamp] : stamps) text += path + '\t' + stamp + '\n';
+    for (const auto& [path, stamp] : stamps)
+        text += path + '\t' + stamp + '\n';
     WriteIfChanged(file, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
@@ -110,16 +112,19 @@ int GenerateMedia(const fs::path& root, std::ostream& out, std::ostream& err) {
     };
     const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
-    for (unsigned i = 1; i < cores && todo.size() > 8; ++i) threads.emplace_back(worker);
+    for (unsigned i = 1; i < cores && todo.size() > 8; ++i)
+        threads.emplace_back(worker);
     worker();
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
 
     WriteStamps(stampFile, stamps);
     const std::string manifest = ManifestText(files);
-    WriteIfChanged(root / "manifest.txt", std::vector<std::uint8_t>(manifest.begin(), manifest.end()));
+    WriteIfChanged(root / "manifest.txt",
+                   std::vector<std::uint8_t>(manifest.begin(), manifest.end()));
     if (failed) return 1;
-    out << "media: " << todo.size() << " made, " << files.size() - todo.size()
-        << " up to date, in " << root.string() << '\n';
+    out << "media: " << todo.size() << " made, " << files.size() - todo.size() << " up to date, in "
+        << root.string() << '\n';
     return 0;
 }
 
@@ -139,7 +144,7 @@ int GenerateInstall(const fs::path& installDir, const fs::path& contentDir, std:
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int Generate(const GenerateOptions& options, std::ostream& out, std::ostream& err) {
     try {

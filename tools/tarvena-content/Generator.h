@@ -7,9 +7,9 @@
 #include <optional>
 
 struct GenerateOptions {
-    std::optional<std::filesystem::path> media;    // media root (CdPath)
-    std::optional<std::filesystem::path> install;  // installation folder (HdPath)
-    std::filesystem::path content;                 // human-written sources
+    std::optional<std::filesystem::path> media;   // media root (CdPath)
+    std::optional<std::filesystem::path> install; // installation folder (HdPath)
+    std::filesystem::path content;                // human-written sources
 };
 
 // Returns the process exit code; progress goes to `out`, faults to `err`.

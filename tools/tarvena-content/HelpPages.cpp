@@ -11,9 +11,9 @@ struct Page {
     std::string kicker;
     std::string title;
     Icon icon;
-    std::vector<std::string> paragraphs;  // pango markup
-    std::string tip;                      // a closing line in the yellow box
-    std::vector<std::pair<Icon, std::string>> buttons;  // the screen's buttons, as a legend
+    std::vector<std::string> paragraphs;               // pango markup
+    std::string tip;                                   // a closing line in the yellow box
+    std::vector<std::pair<Icon, std::string>> buttons; // the screen's buttons, as a legend
 };
 
 // A row of small button pictures with their names along the panel's foot.
@@ -24,7 +24,8 @@ void ButtonLegend(Canvas& c, const std::vector<std::pair<Icon, std::string>>& bu
         const double x = 40 + slot * static_cast<double>(i);
         Tile(c, x, y, 36, 32, 8, TileLook::Normal);
         DrawIcon(c, buttons[i].first, x + 18, y + 16, 20, pal::kSky);
-        c.Text(buttons[i].second, x + 42, y, slot - 46, 32, Label(14, pal::kInk, HAlign::Left, true));
+        c.Text(buttons[i].second, x + 42, y, slot - 46, 32,
+               Label(14, pal::kInk, HAlign::Left, true));
     }
 }
 
@@ -76,7 +77,7 @@ void DrawPage(Canvas& c, const Page& page) {
     c.Text("Nápovědu zavřeš kliknutím myší nebo stiskem klávesy.", 0, 448, 640, 24, close);
 }
 
-}  // namespace
+} // namespace
 
 void GameHelpPage(Canvas& c, int gameKind) {
     Page page;
@@ -87,15 +88,16 @@ void GameHelpPage(Canvas& c, int gameKind) {
         page.icon = Icon::ListAbc;
         page.paragraphs = {
             "Dostaneš otázky jednu po druhé. U každé otázky jsou <b>tři odpovědi</b> a správná je "
-            "jen jedna. Klikni na tu, kterou považuješ za správnou – za chvilku přijde další otázka.",
+            "jen jedna. Klikni na tu, kterou považuješ za správnou – za chvilku přijde další "
+            "otázka.",
             "Po poslední otázce uvidíš <b>souhrn</b> všech otázek. Tam můžeš kliknout na otázku a "
             "odpověď ještě změnit. Tlačítko <b>Kontrola</b> test vyhodnotí.",
             "<b>Nové příklady</b> začnou test znovu s jinými otázkami, <b>Tabulka</b> ukáže "
             "nejlepší výsledky a <b>Zpět</b> tě vrátí k nastavení hry.",
         };
         page.tip = "Tip: Nespěchej. Přečti si všechny tři odpovědi, než klikneš.";
-        page.buttons = {{Icon::Refresh, "Nové příklady"}, {Icon::Trophy, "Tabulka"},
-                        {Icon::Back, "Zpět"}};
+        page.buttons = {
+            {Icon::Refresh, "Nové příklady"}, {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"}};
         break;
     case 2:
         page.title = "Spojovačky";
@@ -109,8 +111,10 @@ void GameHelpPage(Canvas& c, int gameKind) {
             "<b>Pokračuj</b> tě vezme do dalšího kola, po posledním kole do tabulky výsledků.",
         };
         page.tip = "Tip: Začni odpověďmi, které víš jistě. Na zbytek pak zbude méně možností.";
-        page.buttons = {{Icon::Check, "Kontrola"}, {Icon::Refresh, "Nové příklady"},
-                        {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"}};
+        page.buttons = {{Icon::Check, "Kontrola"},
+                        {Icon::Refresh, "Nové příklady"},
+                        {Icon::Trophy, "Tabulka"},
+                        {Icon::Back, "Zpět"}};
         break;
     case 3:
         page.title = "Správnost";
@@ -124,8 +128,10 @@ void GameHelpPage(Canvas& c, int gameKind) {
             "<b>Pokračuj</b> tě vezme do dalšího kola, po posledním kole do tabulky výsledků.",
         };
         page.tip = "Tip: Dávej pozor na slova jako „vždy“, „nikdy“ nebo „jen“.";
-        page.buttons = {{Icon::Check, "Kontrola"}, {Icon::Refresh, "Nové příklady"},
-                        {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"}};
+        page.buttons = {{Icon::Check, "Kontrola"},
+                        {Icon::Refresh, "Nové příklady"},
+                        {Icon::Trophy, "Tabulka"},
+                        {Icon::Back, "Zpět"}};
         break;
     default:
         page.title = "Obrázky";
@@ -140,8 +146,10 @@ void GameHelpPage(Canvas& c, int gameKind) {
             "uvidíš správné řešení vedle své odpovědi.",
         };
         page.tip = "Tip: Na mapě se ukazatel změní v ruku, když jsi nad místem, které jde vybrat.";
-        page.buttons = {{Icon::Check, "Kontrola"}, {Icon::Refresh, "Nové příklady"},
-                        {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"}};
+        page.buttons = {{Icon::Check, "Kontrola"},
+                        {Icon::Refresh, "Nové příklady"},
+                        {Icon::Trophy, "Tabulka"},
+                        {Icon::Back, "Zpět"}};
         break;
     }
     DrawPage(c, page);
@@ -177,7 +185,9 @@ void SummaryHelpPage(Canvas& c) {
         "<b>Pokračuj</b> zapíše výsledek a ukáže tabulku nejlepších výsledků. <b>Tabulka</b> ji "
         "ukáže kdykoli, <b>Zpět</b> tě vrátí k nastavení hry bez zápisu výsledku.",
     };
-    page.buttons = {{Icon::Check, "Kontrola"}, {Icon::Trophy, "Tabulka"}, {Icon::Back, "Zpět"},
+    page.buttons = {{Icon::Check, "Kontrola"},
+                    {Icon::Trophy, "Tabulka"},
+                    {Icon::Back, "Zpět"},
                     {Icon::Play, "Pokračuj"}};
     DrawPage(c, page);
 }

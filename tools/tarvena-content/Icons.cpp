@@ -10,8 +10,10 @@ namespace {
 void Polyline(cairo_t* cr, std::initializer_list<std::pair<double, double>> pts) {
     bool first = true;
     for (auto [x, y] : pts) {
-        if (first) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (first)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
         first = false;
     }
 }
@@ -41,7 +43,7 @@ void Person(cairo_t* cr, double x, double y, double s) {
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
 void DrawIcon(Canvas& c, Icon icon, double cx, double cy, double size, Rgb color) {
     cairo_t* cr = c.Cr();

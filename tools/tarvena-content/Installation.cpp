@@ -19,7 +19,9 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // Creates an empty file only when there is none: result tables and the log are
 // the pupils' results.
@@ -31,7 +33,7 @@ bool CreateEmptyIfMissing(const fs::path& path) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool WriteIfChanged(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
@@ -54,10 +56,11 @@ bool WriteIfChanged(const fs::path& path, const std::vector<std::uint8_t>& bytes
 }
 
 std::vector<std::uint8_t> GradeRangesFile() {
-    const char* lines[] = {"90|100|výborně", "75|89|chvalitebně", "50|74|dobře",
-                           "30|49|dostatečně", "0|29|nedostatečně"};
+    const char* lines[] = {"90|100|výborně", "75|89|chvalitebně", "50|74|dobře", "30|49|dostatečně",
+                           "0|29|nedostatečně"};
     std::string text;
-    for (const char* line : lines) text += cp1250::FromUtf8(line) + "\r\n";
+    for (const char* line : lines)
+        text += cp1250::FromUtf8(line) + "\r\n";
     return Bytes(text);
 }
 

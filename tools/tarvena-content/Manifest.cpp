@@ -16,7 +16,7 @@
 namespace {
 
 class Builder {
-public:
+  public:
     explicit Builder(std::vector<MediaFile>& files) : files_(files) {}
 
     void Picture(std::string path, int w, int h, std::string usedBy, std::string drawing,
@@ -61,11 +61,13 @@ public:
         files_.push_back(std::move(f));
     }
 
-private:
+  private:
     std::vector<MediaFile>& files_;
 };
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string Two(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 // Heights of the topic buttons: each fills the room to the next button's top in
 // its group's column, less an even gap.
@@ -80,7 +82,7 @@ int TopicButtonHeight(int topic) {
     const int* tops = kTops[group - 1];
     const int gap = 6;
     if (pos + 1 < GroupTopicCount(group)) return tops[pos + 1] - tops[pos] - gap;
-    return tops[pos] - tops[pos - 1] - gap;  // the last one as high as the one above it
+    return tops[pos] - tops[pos - 1] - gap; // the last one as high as the one above it
 }
 
 void ToolbarPair(Builder& b, const std::string& folder, const std::string& stem0,
@@ -93,7 +95,7 @@ void ToolbarPair(Builder& b, const std::string& folder, const std::string& stem0
               [=](Canvas& c) { ToolbarButton(c, icon, label, true); });
 }
 
-}  // namespace
+} // namespace
 
 std::vector<MediaFile> MediaManifest() {
     std::vector<MediaFile> files;
@@ -146,14 +148,12 @@ std::vector<MediaFile> MediaManifest() {
     for (int n : {5, 10, 15, 20})
         for (int chosen = 0; chosen <= 1; ++chosen)
             b.Picture(setup + std::to_string(n) + "_" + std::to_string(chosen) + ".bmp", 43, 29,
-                      "setup screen",
-                      "count " + std::to_string(n) + (chosen ? ", chosen" : ""),
+                      "setup screen", "count " + std::to_string(n) + (chosen ? ", chosen" : ""),
                       [n, chosen](Canvas& c) { CountPicture(c, n, chosen != 0); });
     b.Picture(setup + "pokracuj.bmp", 23 * 94, 23, "setup, game, summary and task screens",
               "23 frames 94x23: \"Pokračuj\" drawing itself in",
               [](Canvas& c) { AnimatedStrip(c, StripKind::Continue, 94, 23); });
-    b.Picture(setup + "pokr1.bmp", 94, 23, "setup and game screens",
-              "\"Pokračuj\" switched off",
+    b.Picture(setup + "pokr1.bmp", 94, 23, "setup and game screens", "\"Pokračuj\" switched off",
               [](Canvas& c) { StripOff(c, StripKind::Continue); });
     b.Picture(setup + "pokr_w.bmp", 23 * 94, 23, "map task windows",
               "23 frames 94x23: \"Pokračuj\" on a white map margin",
@@ -216,8 +216,7 @@ std::vector<MediaFile> MediaManifest() {
     b.Picture(bmp + "q_ko.bmp", 25, 25, "test and photo screens", "wrong answer mark",
               [](Canvas& c) { AnswerMark(c, AnswerMarkKind::Wrong); });
     b.Picture(bmp + "4_yes.bmp", 25, 25, "test, picture tasks and photo screens",
-              "chosen or answered mark",
-              [](Canvas& c) { AnswerMark(c, AnswerMarkKind::Chosen); });
+              "chosen or answered mark", [](Canvas& c) { AnswerMark(c, AnswerMarkKind::Chosen); });
     for (int n : {5, 10, 15, 20})
         b.Picture(bmp + "sum_" + std::to_string(n) + ".bmp", 640, 480, "test summary screen",
                   "background with " + std::to_string(n) + " question rows",
@@ -243,8 +242,7 @@ std::vector<MediaFile> MediaManifest() {
     b.Picture(bmp + "foto.bmp", 640, 480, "photo task window",
               "background: question panel, photo frame, three answers", PhotoBackground);
     b.Picture(bmp + "mapy\\flag_t.bmp", 20, 16, "map task windows",
-              "yellow flag on white (white is transparent)",
-              [](Canvas& c) { MapFlag(c, true); });
+              "yellow flag on white (white is transparent)", [](Canvas& c) { MapFlag(c, true); });
     b.Picture(bmp + "mapy\\flag_f.bmp", 20, 16, "map task windows",
               "red flag on white (white is transparent)", [](Canvas& c) { MapFlag(c, false); });
     for (int t = 1; t <= kTopicCount; ++t)
@@ -272,7 +270,7 @@ std::string ManifestText(const std::vector<MediaFile>& files) {
     std::ostringstream out;
     out << "# path\tkind\twidth\theight\tused by\tdrawing\n";
     for (const MediaFile& f : files) {
-        const char* kind = f.kind == MediaKind::Bitmap ? "bmp"
+        const char* kind = f.kind == MediaKind::Bitmap   ? "bmp"
                            : f.kind == MediaKind::Cursor ? "cur"
                                                          : "wav";
         out << f.path << '\t' << kind << '\t' << f.width << '\t' << f.height << '\t' << f.usedBy
@@ -288,7 +286,8 @@ std::filesystem::path MediaPathOnDisk(const std::filesystem::path& root, const s
     auto flush = [&] {
         if (first) {
             std::string upper = part;
-            for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (char& ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             if (upper == "BMP") part = "BMP";
         }
         out /= part;
@@ -296,8 +295,10 @@ std::filesystem::path MediaPathOnDisk(const std::filesystem::path& root, const s
         first = false;
     };
     for (char ch : path) {
-        if (ch == '\\' || ch == '/') flush();
-        else part += ch;
+        if (ch == '\\' || ch == '/')
+            flush();
+        else
+            part += ch;
     }
     flush();
     return out;

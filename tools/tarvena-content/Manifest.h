@@ -11,11 +11,11 @@
 enum class MediaKind { Bitmap, Cursor, Sound };
 
 struct MediaFile {
-    std::string path;  // as the program writes it, with '\' ("BMP\setup\bckg3.bmp")
+    std::string path; // as the program writes it, with '\' ("BMP\setup\bckg3.bmp")
     MediaKind kind = MediaKind::Bitmap;
-    int width = 0, height = 0;  // pixels; 0 for sounds
-    std::string usedBy;         // the screen that loads it
-    std::string drawing;        // what it shows
+    int width = 0, height = 0; // pixels; 0 for sounds
+    std::string usedBy;        // the screen that loads it
+    std::string drawing;       // what it shows
     std::function<std::vector<std::uint8_t>()> make;
 };
 

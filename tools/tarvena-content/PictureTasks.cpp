@@ -11,8 +11,12 @@ namespace {
 // The world in a plate carrée frame, 1.5 pixels per degree.
 constexpr double kLeft = 50, kTop = 100, kScale = 1.5;
 
-double XOf(double lon) { return kLeft + (lon + 180) * kScale; }
-double YOf(double lat) { return kTop + (90 - lat) * kScale; }
+double XOf(double lon) {
+    return kLeft + (lon + 180) * kScale;
+}
+double YOf(double lat) {
+    return kTop + (90 - lat) * kScale;
+}
 
 std::string LatitudeText(int lat) {
     if (lat == 0) return "0°";
@@ -25,7 +29,7 @@ std::string LongitudeText(int lon) {
     return std::to_string(std::abs(lon)) + (lon > 0 ? "° v. d." : "° z. d.");
 }
 
-}  // namespace
+} // namespace
 
 std::vector<GridPoint> GridTaskPoints(int topic) {
     std::vector<GridPoint> all;
@@ -35,7 +39,8 @@ std::vector<GridPoint> GridTaskPoints(int topic) {
                            static_cast<int>(std::lround(YOf(lat)))});
     // A fixed shuffle per topic: mt19937's sequence is the same everywhere.
     std::mt19937 rng(static_cast<std::uint32_t>(1000 + topic));
-    for (std::size_t i = all.size() - 1; i > 0; --i) std::swap(all[i], all[rng() % (i + 1)]);
+    for (std::size_t i = all.size() - 1; i > 0; --i)
+        std::swap(all[i], all[rng() % (i + 1)]);
     all.resize(kGridTaskPoints);
     return all;
 }

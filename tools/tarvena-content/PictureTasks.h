@@ -8,9 +8,9 @@
 #include <vector>
 
 struct GridPoint {
-    int latitude;   // degrees, north positive
-    int longitude;  // degrees, east positive
-    int x, y;       // on the 640×480 map
+    int latitude;  // degrees, north positive
+    int longitude; // degrees, east positive
+    int x, y;      // on the 640×480 map
 };
 
 inline constexpr int kGridTaskPoints = 20;

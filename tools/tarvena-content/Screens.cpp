@@ -50,7 +50,8 @@ void MarkSlot(Canvas& c, double x, double y) {
 // A globe seen from above the given latitude, with its graticule.
 void GraticuleGlobe(Canvas& c, double cx, double cy, double r, double tilt) {
     cairo_t* cr = c.Cr();
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.8, 0.97);
     cairo_pattern_add_color_stop_rgb(p, 0.6, 0.18, 0.5, 0.82);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.06, 0.22, 0.45);
@@ -79,8 +80,10 @@ void GraticuleGlobe(Canvas& c, double cx, double cy, double r, double tilt) {
             double x, y;
             const bool front = point(i, steps, x, y);
             if (front) {
-                if (drawing) cairo_line_to(cr, x, y);
-                else cairo_move_to(cr, x, y);
+                if (drawing)
+                    cairo_line_to(cr, x, y);
+                else
+                    cairo_move_to(cr, x, y);
                 drawing = true;
             } else {
                 drawing = false;
@@ -101,8 +104,7 @@ void GraticuleGlobe(Canvas& c, double cx, double cy, double r, double tilt) {
         for (int side : {0, 180}) {
             drawCurve(
                 [&](int i, int n, double& x, double& y) {
-                    return project(-M_PI / 2 + M_PI * i / n, (lon + side + 15) * M_PI / 180, x,
-                                   y);
+                    return project(-M_PI / 2 + M_PI * i / n, (lon + side + 15) * M_PI / 180, x, y);
                 },
                 90);
             cairo_stroke(cr);
@@ -110,8 +112,11 @@ void GraticuleGlobe(Canvas& c, double cx, double cy, double r, double tilt) {
     }
     // Soft land masses: invented shapes that read as "a planet", not a real map.
     c.SetColor(Rgb8(120, 190, 110), 0.85);
-    const double blobs[][3] = {{-0.35, -0.25, 0.32}, {0.2, -0.35, 0.22}, {0.3, 0.25, 0.28},
-                               {-0.3, 0.4, 0.18}, {0.55, -0.05, 0.12}};
+    const double blobs[][3] = {{-0.35, -0.25, 0.32},
+                               {0.2, -0.35, 0.22},
+                               {0.3, 0.25, 0.28},
+                               {-0.3, 0.4, 0.18},
+                               {0.55, -0.05, 0.12}};
     for (const auto& b : blobs) {
         cairo_save(cr);
         cairo_translate(cr, cx + b[0] * r, cy + b[1] * r);
@@ -133,7 +138,7 @@ void GraticuleGlobe(Canvas& c, double cx, double cy, double r, double tilt) {
     Ring(c, cx, cy, r, pal::kSky, 2);
 }
 
-}  // namespace
+} // namespace
 
 void TitlePage(Canvas& c) {
     cairo_t* cr = c.Cr();
@@ -144,33 +149,34 @@ void TitlePage(Canvas& c) {
     cairo_paint(cr);
     cairo_pattern_destroy(bg);
     // Little stars around the planet.
-    const double stars[][2] = {{40, 40},   {120, 90},  {210, 30},  {600, 40},  {610, 150},
-                               {560, 420}, {300, 430}, {80, 300},  {30, 420},  {250, 120},
-                               {620, 300}, {180, 380}, {330, 60},  {520, 90}};
-    for (const auto& s : stars) Disc(c, s[0], s[1], 1.6, pal::kWhite, 0.7);
+    const double stars[][2] = {{40, 40},   {120, 90},  {210, 30}, {600, 40}, {610, 150},
+                               {560, 420}, {300, 430}, {80, 300}, {30, 420}, {250, 120},
+                               {620, 300}, {180, 380}, {330, 60}, {520, 90}};
+    for (const auto& s : stars)
+        Disc(c, s[0], s[1], 1.6, pal::kWhite, 0.7);
     // An orbit ring behind and in front of the globe.
     cairo_save(cr);
-    cairo_translate(cr, 455, 215);
+    cairo_translate(cr, 445, 215);
     cairo_rotate(cr, -0.35);
     cairo_scale(cr, 1, 0.28);
-    cairo_arc(cr, 0, 0, 195, M_PI, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 182, M_PI, 2 * M_PI);
     cairo_restore(cr);
     c.SetColor(pal::kYellow, 0.55);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    GraticuleGlobe(c, 455, 215, 140, 0.35);
+    GraticuleGlobe(c, 445, 215, 140, 0.35);
     cairo_save(cr);
-    cairo_translate(cr, 455, 215);
+    cairo_translate(cr, 445, 215);
     cairo_rotate(cr, -0.35);
     cairo_scale(cr, 1, 0.28);
-    cairo_arc(cr, 0, 0, 195, 0, M_PI);
+    cairo_arc(cr, 0, 0, 182, 0, M_PI);
     cairo_restore(cr);
     c.SetColor(pal::kYellow, 0.9);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     // A small moon on the front of the orbit.
-    const double theta = 0.62 * M_PI, ox = 195 * std::cos(theta), oy = 195 * 0.28 * std::sin(theta);
-    Disc(c, 455 + ox * std::cos(-0.35) - oy * std::sin(-0.35),
+    const double theta = 0.62 * M_PI, ox = 182 * std::cos(theta), oy = 182 * 0.28 * std::sin(theta);
+    Disc(c, 445 + ox * std::cos(-0.35) - oy * std::sin(-0.35),
          215 + ox * std::sin(-0.35) + oy * std::cos(-0.35), 8, pal::kYellow);
 
     TextStyle kicker = Label(26, pal::kYellow, HAlign::Left, true);
@@ -238,7 +244,8 @@ void SetupBackground(Canvas& c, int topic) {
     for (int i = 0; i < 3; ++i) {
         const double y = 102 + i * 28;
         Disc(c, 328, y + 11, 11, pal::kYellow);
-        c.Text(std::to_string(i + 1), 317, y, 22, 23, Label(14, pal::kBlueDeep, HAlign::Center, true));
+        c.Text(std::to_string(i + 1), 317, y, 22, 23,
+               Label(14, pal::kBlueDeep, HAlign::Center, true));
         c.Text(steps[i], 348, y, 250, 22, Label(16, pal::kWhite, HAlign::Left, true));
     }
     TextStyle go = Label(14, pal::kSky);

@@ -13,7 +13,9 @@ TextStyle Label(double size, Rgb color, HAlign h, bool bold) {
     return s;
 }
 
-void PaintBase(Canvas& c) { c.Fill(pal::kBlue); }
+void PaintBase(Canvas& c) {
+    c.Fill(pal::kBlue);
+}
 
 void PaperPanel(Canvas& c, double x, double y, double w, double h, double r, Rgb fill) {
     c.DropShadow(x, y, w, h, r, 3, 0.35);

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace pal {
-inline constexpr Rgb kBlue = Rgb8(33, 89, 140);  // the screens' own colour
+inline constexpr Rgb kBlue = Rgb8(33, 89, 140); // the screens' own colour
 inline constexpr Rgb kBlueDark = Rgb8(23, 65, 106);
 inline constexpr Rgb kBlueDeep = Rgb8(14, 43, 74);
 inline constexpr Rgb kBlueMid = Rgb8(47, 114, 174);
@@ -24,7 +24,7 @@ inline constexpr Rgb kInk = Rgb8(22, 36, 54);
 inline constexpr Rgb kMuted = Rgb8(88, 110, 134);
 inline constexpr Rgb kWhite = Rgb8(255, 255, 255);
 inline constexpr Rgb kGrey = Rgb8(120, 140, 160);
-}  // namespace pal
+} // namespace pal
 
 // Text styles used throughout.
 TextStyle Label(double size, Rgb color, HAlign h = HAlign::Left, bool bold = false);
@@ -48,5 +48,4 @@ void ScreenHeader(Canvas& c, const std::string& kicker, const std::string& title
 // The 238×80 title strip of a game screen (also the whole picture of a title file).
 void TitleStrip(Canvas& c, int gameKind, const std::string& topicTitle);
 // A small caption over a group of controls, with an optional step number.
-void SectionCaption(Canvas& c, double x, double y, double w, const std::string& text,
-                    int step = 0);
+void SectionCaption(Canvas& c, double x, double y, double w, const std::string& text, int step = 0);

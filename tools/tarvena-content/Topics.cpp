@@ -36,7 +36,7 @@ constexpr std::array<int, kGroupCount> kCount = {3, 3, 5, 4, 3};
 
 const std::array<std::string, 4> kKinds = {"Test", "Spojovačky", "Správnost", "Obrázky"};
 
-}  // namespace
+} // namespace
 
 const std::string& TopicTitle(int topic) {
     if (topic < 1 || topic > kTopicCount) throw std::out_of_range("topic number");
@@ -49,8 +49,16 @@ int GroupOfTopic(int topic) {
     throw std::out_of_range("topic number");
 }
 
-const std::string& GroupName(int group) { return kGroups.at(static_cast<std::size_t>(group - 1)); }
-int GroupFirstTopic(int group) { return kFirst.at(static_cast<std::size_t>(group - 1)); }
-int GroupTopicCount(int group) { return kCount.at(static_cast<std::size_t>(group - 1)); }
+const std::string& GroupName(int group) {
+    return kGroups.at(static_cast<std::size_t>(group - 1));
+}
+int GroupFirstTopic(int group) {
+    return kFirst.at(static_cast<std::size_t>(group - 1));
+}
+int GroupTopicCount(int group) {
+    return kCount.at(static_cast<std::size_t>(group - 1));
+}
 
-const std::string& GameKindName(int kind) { return kKinds.at(static_cast<std::size_t>(kind - 1)); }
+const std::string& GameKindName(int kind) {
+    return kKinds.at(static_cast<std::size_t>(kind - 1));
+}

@@ -21,7 +21,7 @@ void Disc(Canvas& c, double cx, double cy, double r, Rgb fill) {
     cairo_fill(c.Cr());
 }
 
-}  // namespace
+} // namespace
 
 void ToolbarButton(Canvas& c, Icon icon, const std::string& label, bool hover) {
     PaintBase(c);
@@ -106,9 +106,12 @@ void HintPiece(Canvas& c, int piece) {
         }
         cairo_close_path(cr);
     };
-    if (piece == 1) body(0, w + 12, true, false);
-    else if (piece == 2) body(-5, w + 5, false, false);
-    else body(-12, w - 1, false, true);
+    if (piece == 1)
+        body(0, w + 12, true, false);
+    else if (piece == 2)
+        body(-5, w + 5, false, false);
+    else
+        body(-12, w - 1, false, true);
     c.SetColor(edge);
     cairo_fill(cr);
     // The inner fill, one pixel smaller: the outline is the edge colour left around it.
@@ -172,11 +175,11 @@ struct StripLook {
 StripLook LookOf(StripKind kind) {
     switch (kind) {
     case StripKind::Continue:
-        return {"Pokračuj", Icon::Play, Shade(pal::kYellow, 0.3), pal::kOrange, pal::kBlueDeep,
-                pal::kBlue};
+        return {"Pokračuj",   Icon::Play,     Shade(pal::kYellow, 0.3),
+                pal::kOrange, pal::kBlueDeep, pal::kBlue};
     case StripKind::ContinueOnWhite:
-        return {"Pokračuj", Icon::Play, Shade(pal::kYellow, 0.1), pal::kOrange, pal::kBlueDeep,
-                pal::kWhite};
+        return {"Pokračuj",   Icon::Play,     Shade(pal::kYellow, 0.1),
+                pal::kOrange, pal::kBlueDeep, pal::kWhite};
     case StripKind::Print:
         return {"Tiskni", Icon::Printer, pal::kWhite, pal::kSky, pal::kBlueDeep, pal::kBlue};
     }
@@ -233,7 +236,7 @@ void StripFrame(Canvas& c, double x0, double fw, double fh, const StripLook& loo
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 void AnimatedStrip(Canvas& c, StripKind kind, int frameWidth, int frames) {
     const StripLook look = LookOf(kind);
@@ -254,7 +257,7 @@ Icon GroupIcon(int group) {
     return kIcons[group - 1];
 }
 
-}  // namespace
+} // namespace
 
 void GroupPicture(Canvas& c, int group, bool chosen) {
     PaintBase(c);
@@ -266,12 +269,14 @@ void GroupPicture(Canvas& c, int group, bool chosen) {
     s.shadow = !chosen;
     c.Text(GroupName(group), 56, 2, w - 90, h - 4, s);
     // The chosen group points at its topics on the right.
-    if (chosen) DrawIcon(c, Icon::Play, w - 20, h / 2, 20, pal::kBlueDeep);
-    else DrawIcon(c, Icon::Play, w - 20, h / 2, 14, Shade(pal::kBlueLight, 0.1));
+    if (chosen)
+        DrawIcon(c, Icon::Play, w - 20, h / 2, 20, pal::kBlueDeep);
+    else
+        DrawIcon(c, Icon::Play, w - 20, h / 2, 14, Shade(pal::kBlueLight, 0.1));
 }
 
 void TopicButton(Canvas& c, int topic, bool hover) {
-    c.Fill(pal::kBlueDark);  // the topic column's colour
+    c.Fill(pal::kBlueDark); // the topic column's colour
     const double w = c.Width(), h = c.Height();
     Tile(c, 1, 1, w - 2, h - 2, 12, hover ? TileLook::Hover : TileLook::Normal);
     const double badge = std::min(17.0, h / 2 - 6);
@@ -392,7 +397,7 @@ void MiniRow(Canvas& c, double x, double y, double w, double h, const std::strin
     c.Text(text, x + 6, y, w - 10, h, Label(size, pal::kInk));
 }
 
-}  // namespace
+} // namespace
 
 void GamePreview(Canvas& c, int kind) {
     const double w = c.Width(), h = c.Height();
@@ -484,8 +489,10 @@ void GamePreview(Canvas& c, int kind) {
         cairo_curve_to(cr, mx + 240, my + 95, mx + 190, my + 80, mx + 200, my + 45);
         cairo_fill(cr);
         cairo_restore(cr);
-        for (auto [px, py] : {std::pair{mx + 100, my + 60}, {mx + 170, my + 40},
-                              {mx + 240, my + 62}, {mx + 140, my + 88}}) {
+        for (auto [px, py] : {std::pair{mx + 100, my + 60},
+                              {mx + 170, my + 40},
+                              {mx + 240, my + 62},
+                              {mx + 140, my + 88}}) {
             Disc(c, px, py, 4, pal::kRed);
             Disc(c, px, py, 1.5, pal::kWhite);
         }

@@ -21,7 +21,7 @@ void Usage(std::ostream& out) {
            "are left alone; result tables and the result log are never overwritten.\n";
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     GenerateOptions options;
@@ -38,9 +38,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string value = argv[++i];
-        if (arg == "--media") options.media = value;
-        else if (arg == "--install") options.install = value;
-        else if (arg == "--content") options.content = value;
+        if (arg == "--media")
+            options.media = value;
+        else if (arg == "--install")
+            options.install = value;
+        else if (arg == "--content")
+            options.content = value;
         else {
             std::cerr << "tarvena-content: unknown option " << arg << '\n';
             Usage(std::cerr);
