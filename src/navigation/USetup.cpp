@@ -10,6 +10,7 @@
 #include "UTest.h"
 
 #include <algorithm>
+#include <optional>
 
 TwndSetup* wndSetup = nullptr;
 
@@ -326,16 +327,30 @@ void TwndSetup::StartGame() {
 
 void TwndSetup::TiskClick(TObject*) {
     const auto name = PrintName(edJmeno->Text());
-    // Unloaded when this handler ends, also when the library's call throws.
-    const auto library = DynamicLibrary::Load(CdPath + kPrintLibrary);
+    auto library = DynamicLibrary::Load(CdPath + kPrintLibrary);
     if (!library) {
         Application->MessageBox(kNoPrintLibrary, kProgramTitle, MB_ICONERROR);
         return;
     }
     const std::string exportName = PrintExport(GameKind);
-    if (exportName.empty()) return;
-    const auto print = reinterpret_cast<TiskProcedure>(library->Symbol(exportName));
-    if (print) print(name.data(), TopicNo, ChosenCount);
+    const auto print = exportName.empty()
+                           ? nullptr
+                           : reinterpret_cast<TiskProcedure>(library->Symbol(exportName));
+    if (!print) return;
+
+    // The library goes before this handler ends, also when its call fails. An
+    // exception it threw may run code of the library, so only its message
+    // travels on to the application's handler.
+    std::optional<std::string> failure;
+    try {
+        print(name.data(), TopicNo, ChosenCount);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "The print library failed.";
+    }
+    library.reset();
+    if (failure) throw Exception(*failure);
 }
 
 void TwndSetup::ibZpetClick(TObject*) {

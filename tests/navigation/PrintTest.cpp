@@ -85,18 +85,30 @@ TEST_F(Printing, TheLibraryReceivesTheNameTopicAndCountAndIsUnloadedAgain) {
     EXPECT_EQ(ExampleCount, 5);
 }
 
-TEST_F(Printing, ACallThatThrowsStillUnloadsTheLibrary) {
+// The library's exception may carry code of the library itself; the handler
+// must be able to read it after the library is gone.
+TEST_F(Printing, ACallThatThrowsStillUnloadsTheLibraryAndTheErrorReachesTheHandler) {
     InstallLibrary();
     ReadyToPrint(1, 1, 2, 10);
-    setenv("TARVENA_TISK_THROW", "1", 1);
-    robot().Click(wndSetup->Tisk);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"load", "Spoj 1 10 20", "unload"}));
-    EXPECT_EQ(exceptions_, std::vector<std::string>{"printer failure"});
+    struct ThrowCase {
+        const char* how;
+        const char* message;
+    };
+    for (const ThrowCase c : {ThrowCase{"class", "printer failure"}, {"int", "The print library failed."}}) {
+        SCOPED_TRACE(c.how);
+        std::remove(log_.c_str());
+        exceptions_.clear();
+        setenv("TARVENA_TISK_THROW", c.how, 1);
+        robot().Click(wndSetup->Tisk);
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{"load", "Spoj 1 10 20", "unload"}));
+        EXPECT_EQ(exceptions_, std::vector<std::string>{c.message});
+    }
     unsetenv("TARVENA_TISK_THROW");
 
     // The screen goes on: the next click prints again.
+    std::remove(log_.c_str());
     robot().Click(wndSetup->Tisk);
-    EXPECT_EQ(LogLines().size(), 6u);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"load", "Spoj 1 10 20", "unload"}));
     EXPECT_TRUE(wndSetup->Visible());
 }
 

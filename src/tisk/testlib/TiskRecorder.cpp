@@ -4,7 +4,9 @@
 //   <export> <topic> <count> <hex> a call; <hex> the name's bytes after the length byte
 //   unload                        the library was unloaded
 // The log is the file named by TARVENA_TISK_LOG, or Tisk.log beside the library.
-// With TARVENA_TISK_THROW set, every call throws after it was recorded.
+// With TARVENA_TISK_THROW set, every call throws after it was recorded: an
+// exception of a class of this library, whose code goes when the library goes
+// (or, with the value "int", a plain number).
 #include "TiskExports.h"
 
 #include <dlfcn.h>
@@ -15,6 +17,15 @@
 #include <stdexcept>
 
 namespace {
+
+class PrinterJam : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    ~PrinterJam() override;
+    const char* what() const noexcept override;
+};
+PrinterJam::~PrinterJam() = default;
+const char* PrinterJam::what() const noexcept { return std::runtime_error::what(); }
 
 void LogPath(char* out, std::size_t size) {
     if (const char* path = std::getenv("TARVENA_TISK_LOG")) {
@@ -49,7 +60,10 @@ void Record(const char* which, const unsigned char* name, std::uint8_t topic, st
         n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%02x", unsigned(name[i]));
     }
     Append(line);
-    if (std::getenv("TARVENA_TISK_THROW")) throw std::runtime_error("printer failure");
+    if (const char* kind = std::getenv("TARVENA_TISK_THROW")) {
+        if (std::strcmp(kind, "int") == 0) throw 42;
+        throw PrinterJam("printer failure");
+    }
 }
 
 __attribute__((constructor)) void Loaded() { Append("load"); }
