@@ -13,9 +13,9 @@ TwndSelect* wndSelect = nullptr;
 namespace {
 
 struct GroupLayout {
-    int offset;                 // topic number of position p is p + offset
-    int count;                  // buttons Hra1.. in use
-    std::array<int, 6> tops;    // 0: the button's top is left as it was
+    int offset;              // topic number of position p is p + offset
+    int count;               // buttons Hra1.. in use
+    std::array<int, 6> tops; // 0: the button's top is left as it was
 };
 
 // Group 3 has the most topics and the tightest column.
@@ -34,7 +34,7 @@ std::string TopicPicture(int topic, int state) {
     return name;
 }
 
-}  // namespace
+} // namespace
 
 TwndSelect::TwndSelect(TComponent* owner) : TScreenForm(owner) {
     Name = "wndSelect";
@@ -63,7 +63,8 @@ TwndSelect::TwndSelect(TComponent* owner) : TScreenForm(owner) {
 
     static constexpr int kHraTops[] = {113, 168, 224, 280, 336, 392};
     for (int p = 1; p <= 6; ++p) {
-        auto* hra = Place(Make<TImageButton>("Hra" + std::to_string(p)), 333, kHraTops[p - 1], 300, 0);
+        auto* hra =
+            Place(Make<TImageButton>("Hra" + std::to_string(p)), 333, kHraTops[p - 1], 300, 0);
         hra->Tag = p;
         hra->SetAutoSize(true);
         hra->SetCursor(2);
@@ -125,7 +126,8 @@ void TwndSelect::FormCreate(TObject*) {
 }
 
 void TwndSelect::FormDestroy(TObject*) {
-    for (auto& bitmap : topicBitmaps_) bitmap.reset();
+    for (auto& bitmap : topicBitmaps_)
+        bitmap.reset();
     background_.reset();
 }
 
@@ -178,15 +180,17 @@ void TwndSelect::HraClick(TObject* sender) {
     const int p = static_cast<TComponent*>(sender)->Tag;
     if (SelectedGroup != 0) TopicNo = static_cast<std::uint8_t>(TopicOf(SelectedGroup, p));
 
-    wndSetup->Pozadi->Picture().LoadFromFile(CdPath + "bmp\\setup\\bckg" +
-                                             std::to_string(TopicNo) + ".bmp");
+    wndSetup->Pozadi->Picture().LoadFromFile(CdPath + "bmp\\setup\\bckg" + std::to_string(TopicNo) +
+                                             ".bmp");
     wndSetup->edJmeno->SetText("");
     wndSetup->ResetSetup();
     wndSetup->Show();
     Hide();
 }
 
-void TwndSelect::imgZahlaviClick(TObject*) { wndHelp->ShowPage(-1); }
+void TwndSelect::imgZahlaviClick(TObject*) {
+    wndHelp->ShowPage(-1);
+}
 
 void TwndSelect::ibKonecClick(TObject*) {
     WaitPumping(100);

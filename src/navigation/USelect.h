@@ -9,7 +9,7 @@
 #include <memory>
 
 class TwndSelect : public TScreenForm {
-public:
+  public:
     explicit TwndSelect(TComponent* owner);
     ~TwndSelect() override;
 
@@ -28,9 +28,9 @@ public:
     TImageButton* Hra6;
     TImageList imglstTyp{300, 53};
 
-    std::uint8_t SelectedGroup = 0;  // 0 until the first choice
-    std::array<TExtImage*, 6> Typ{};  // by group number 1..5; [0] unused
-    std::array<TImageButton*, 7> Hra{};  // by position 1..6; [0] unused
+    std::uint8_t SelectedGroup = 0;     // 0 until the first choice
+    std::array<TExtImage*, 6> Typ{};    // by group number 1..5; [0] unused
+    std::array<TImageButton*, 7> Hra{}; // by position 1..6; [0] unused
 
     // Topic number of a button position in a group: position + the group's offset.
     static int TopicOf(int group, int position);
@@ -46,7 +46,7 @@ public:
     void imgZahlaviClick(TObject* sender);
     void ibKonecClick(TObject* sender);
 
-private:
+  private:
     std::unique_ptr<TBitmap> background_;
     // Normal and hover picture of topic t at [2(t-1)] and [2(t-1)+1].
     std::array<std::unique_ptr<TBitmap>, 36> topicBitmaps_;

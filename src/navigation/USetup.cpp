@@ -20,14 +20,17 @@ struct KindPlace {
     int left, top;
 };
 // Where each game kind's preview goes, with the preview's own size.
-constexpr std::array<KindPlace, 5> kPreviewPlaces = {{{0, 0}, {240, 82}, {14, 153}, {14, 163}, {240, 82}}};
+constexpr std::array<KindPlace, 5> kPreviewPlaces = {
+    {{0, 0}, {240, 82}, {14, 153}, {14, 163}, {240, 82}}};
 constexpr std::array<const char*, 5> kPreviewFiles = {
     "", "bmp\\setup\\sampl_t.bmp", "bmp\\setup\\sampl_s.bmp", "bmp\\setup\\sampl_r.bmp",
     "bmp\\setup\\sampl_o.bmp"};
 
 constexpr const char* kNoPrintLibrary = "Nenalezena tisková knihovna \"Tisk.dll\".";
 
-int CountIndex(int count) { return count / 5 - 1; }
+int CountIndex(int count) {
+    return count / 5 - 1;
+}
 
 // The name as the print library takes it: CP1250, cut to 255 characters, and a
 // single space for an empty field.
@@ -40,7 +43,7 @@ std::array<unsigned char, 256> PrintName(const std::string& typed) {
     return name;
 }
 
-}  // namespace
+} // namespace
 
 TwndSetup::TwndSetup(TComponent* owner) : TScreenForm(owner) {
     Name = "wndSetup";
@@ -115,10 +118,14 @@ TwndSetup::~TwndSetup() = default;
 
 std::string TwndSetup::PrintExport(std::uint8_t kind) {
     switch (kind) {
-    case 1: return "Test";
-    case 2: return "Spoj";
-    case 3: return "Spr";
-    default: return {};
+    case 1:
+        return "Test";
+    case 2:
+        return "Spoj";
+    case 3:
+        return "Spr";
+    default:
+        return {};
     }
 }
 
@@ -130,7 +137,8 @@ void TwndSetup::FormCreate(TObject*) {
         scratch.LoadFromFile(CdPath + "BMP\\setup\\" + file);
         list.Add(scratch);
     };
-    for (const char* count : {"5", "10", "15", "20"}) add(imglstPriklady, std::string("sipka_") + count + ".bmp");
+    for (const char* count : {"5", "10", "15", "20"})
+        add(imglstPriklady, std::string("sipka_") + count + ".bmp");
     for (const char* count : {"5", "10", "15", "20"}) {
         add(imglstPocet, std::string(count) + "_0.bmp");
         add(imglstPocet, std::string(count) + "_1.bmp");
@@ -162,7 +170,8 @@ void TwndSetup::FormCreate(TObject*) {
 }
 
 void TwndSetup::FormDestroy(TObject*) {
-    for (auto& preview : PreviewBitmaps) preview.reset();
+    for (auto& preview : PreviewBitmaps)
+        preview.reset();
 }
 
 void TwndSetup::ShowKindPicture(int kind, bool chosen) {
@@ -191,8 +200,10 @@ void TwndSetup::ResetSetup() {
     TBitmap arrow;
     imglstPriklady.GetBitmap(0, arrow);
     imgPriklady->Picture().Assign(arrow);
-    for (int i = 0; i < 4; ++i) ShowCountPicture(i, false);
-    for (int k = 1; k <= 4; ++k) ShowKindPicture(k, false);
+    for (int i = 0; i < 4; ++i)
+        ShowCountPicture(i, false);
+    for (int k = 1; k <= 4; ++k)
+        ShowKindPicture(k, false);
     Nahled->Picture().Clear();
 }
 
@@ -236,14 +247,17 @@ void TwndSetup::imgHraClick(TObject* sender) {
     if (k < 1 || k > 4) return;
     GameKind = static_cast<std::uint8_t>(k);
 
-    for (int other = 1; other <= 4; ++other) ShowKindPicture(other, false);
+    for (int other = 1; other <= 4; ++other)
+        ShowKindPicture(other, false);
     ShowKindPicture(k, true);
 
     const TBitmap& preview = *PreviewBitmaps[k];
-    Nahled->SetBounds(kPreviewPlaces[k].left, kPreviewPlaces[k].top, preview.Width(), preview.Height());
+    Nahled->SetBounds(kPreviewPlaces[k].left, kPreviewPlaces[k].top, preview.Width(),
+                      preview.Height());
     Nahled->Picture().Assign(preview);
 
-    for (int other = 1; other <= 4; ++other) kinds_[other]->Repaint();
+    for (int other = 1; other <= 4; ++other)
+        kinds_[other]->Repaint();
     KindChosen = true;
 
     if (!PokrOn && !edJmeno->Text().empty() && ChosenCount != 0) AnimatePokr();
@@ -260,8 +274,10 @@ void TwndSetup::PrikladyClick(TObject* sender) {
     ChosenCount = static_cast<std::uint8_t>(c);
 
     const int chosen = CountIndex(c);
-    for (int i = 0; i < 4; ++i) ShowCountPicture(i, i == chosen);
-    for (TExtImage* count : counts_) count->Repaint();
+    for (int i = 0; i < 4; ++i)
+        ShowCountPicture(i, i == chosen);
+    for (TExtImage* count : counts_)
+        count->Repaint();
 
     TBitmap arrow;
     imglstPriklady.GetBitmap(chosen, arrow);
@@ -315,9 +331,10 @@ void TwndSetup::StartGame() {
         wndTest->ShowNextQuestion();
         wndTest->Show();
         break;
-    case 2:  // matching: wndSpoj->StartGame(); wndSpoj->LoadQuestions(); wndSpoj->Show();
-    case 3:  // true/false: wndSpravne->StartGame(); wndSpravne->LoadQuestions(); wndSpravne->Show();
-    case 4:  // picture tasks: wndObrazky->StartGame(); wndObrazky->ChooseTasks(); wndObrazky->Show();
+    case 2: // matching: wndSpoj->StartGame(); wndSpoj->LoadQuestions(); wndSpoj->Show();
+    case 3: // true/false: wndSpravne->StartGame(); wndSpravne->LoadQuestions(); wndSpravne->Show();
+    case 4: // picture tasks: wndObrazky->StartGame(); wndObrazky->ChooseTasks();
+            // wndObrazky->Show();
         // These screens are not built yet.
         break;
     default:
@@ -333,9 +350,8 @@ void TwndSetup::TiskClick(TObject*) {
         return;
     }
     const std::string exportName = PrintExport(GameKind);
-    const auto print = exportName.empty()
-                           ? nullptr
-                           : reinterpret_cast<TiskProcedure>(library->Symbol(exportName));
+    const auto print =
+        exportName.empty() ? nullptr : reinterpret_cast<TiskProcedure>(library->Symbol(exportName));
     if (!print) return;
 
     // The library goes before this handler ends, also when its call fails. An
@@ -359,4 +375,6 @@ void TwndSetup::ibZpetClick(TObject*) {
     Close();
 }
 
-void TwndSetup::imgZahlaviClick(TObject*) { wndHelp->ShowPage(-2); }
+void TwndSetup::imgZahlaviClick(TObject*) {
+    wndHelp->ShowPage(-2);
+}

@@ -11,7 +11,7 @@
 #include <string>
 
 class TwndSetup : public TScreenForm {
-public:
+  public:
     explicit TwndSetup(TComponent* owner);
     ~TwndSetup() override;
 
@@ -38,11 +38,11 @@ public:
     TImageList imglstHraOzn1{152, 72};
     TImageList imglstHraOzn2{152, 70};
 
-    std::uint8_t ChosenCount = 0;  // 0 none yet, else 5, 10, 15 or 20
-    std::array<std::unique_ptr<TBitmap>, 5> PreviewBitmaps;  // by game kind 1..4; [0] unused
+    std::uint8_t ChosenCount = 0;                           // 0 none yet, else 5, 10, 15 or 20
+    std::array<std::unique_ptr<TBitmap>, 5> PreviewBitmaps; // by game kind 1..4; [0] unused
     bool PokrOn = false;
     bool TiskOn = false;
-    bool KindChosen = false;  // GameKind belongs to this setup, not to an earlier topic
+    bool KindChosen = false; // GameKind belongs to this setup, not to an earlier topic
 
     // Frames of the continue and print animations, shown 20 ms each.
     static constexpr int kAnimationFrames = 23;
@@ -71,16 +71,16 @@ public:
     void ibZpetClick(TObject* sender);
     void imgZahlaviClick(TObject* sender);
 
-private:
+  private:
     std::array<TExtImage*, 5> kinds_{};  // by game kind 1..4
-    std::array<TExtImage*, 4> counts_{};  // img5, img10, img15, img20
+    std::array<TExtImage*, 4> counts_{}; // img5, img10, img15, img20
     // Raised at the start of each animation, so an animation that a nested one
     // replaced while it waited stops instead of painting over it.
     unsigned pokrAnimation_ = 0;
     unsigned tiskAnimation_ = 0;
     void Animate(TExtImage* button, const TImageList& frames, const bool& on, unsigned& generation);
     void ShowKindPicture(int kind, bool chosen);
-    void ShowCountPicture(int index, bool chosen);  // index 0..3 for 5, 10, 15, 20
+    void ShowCountPicture(int index, bool chosen); // index 0..3 for 5, 10, 15, 20
     void StartGame();
 };
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 class MediaFixture {
-public:
+  public:
     MediaFixture() { Build(); }
 
     // The media root as CdPath takes it (ending in a separator).
@@ -64,13 +64,14 @@ public:
     // is written as 1 bit per pixel, more as 8.
     void Picture(const std::string& path, int w, int h, int frames = 1) {
         std::vector<TColor> palette;
-        for (int i = 0; i < frames; ++i) palette.push_back(NextColor());
+        for (int i = 0; i < frames; ++i)
+            palette.push_back(NextColor());
         colors_[path] = palette;
         const int frameWidth = w;
         dir_.Write(path, Bmp(w * frames, h, palette, [&](int x, int) { return x / frameWidth; }));
     }
 
-private:
+  private:
     TColor NextColor() {
         ++counter_;
         // Blue 200 keeps every picture apart from the screens' own dark blue.
@@ -117,9 +118,10 @@ private:
         for (int y = h - 1; y >= 0; --y) {
             std::string row(rowBytes, '\0');
             if (bpp == 8) {
-                for (int x = 0; x < w; ++x) row[x] = char(index(x, y));
+                for (int x = 0; x < w; ++x)
+                    row[x] = char(index(x, y));
             }
-            s += row;  // one colour: every bit 0
+            s += row; // one colour: every bit 0
         }
         return s;
     }
@@ -131,7 +133,8 @@ private:
         Picture("BMP/select/mkoneh.bmp", 91, 75);
         for (int state = 0; state <= 1; ++state)
             for (int g = 1; g <= 5; ++g)
-                Picture("BMP/select/l_" + std::to_string(g) + "_" + std::to_string(state) + ".bmp", 300, 53);
+                Picture("BMP/select/l_" + std::to_string(g) + "_" + std::to_string(state) + ".bmp",
+                        300, 53);
         for (int t = 1; t <= 18; ++t)
             for (int state = 0; state <= 1; ++state)
                 Picture("BMP/select/r_" + Topic2(t) + "_" + std::to_string(state) + ".bmp", 300,
@@ -140,7 +143,8 @@ private:
         Picture("BMP/title.bmp", 640, 480);
         Picture("BMP/help/autori.bmp", 640, 480);
         Picture("BMP/help/setup.bmp", 640, 480);
-        for (int k = 1; k <= 4; ++k) Picture("BMP/help/" + std::to_string(k) + ".bmp", 640, 480);
+        for (int k = 1; k <= 4; ++k)
+            Picture("BMP/help/" + std::to_string(k) + ".bmp", 640, 480);
         // Setup screen ("bmp\setup\" and "BMP\setup\" are one folder).
         Picture("BMP/setup/mzpet.bmp", 91, 75);
         Picture("BMP/setup/mzpeth.bmp", 91, 75);
@@ -155,12 +159,13 @@ private:
         Picture("BMP/setup/tisk1.bmp", 96, 23);
         for (int k = 1; k <= 4; ++k)
             for (int state = 0; state <= 1; ++state)
-                Picture("BMP/setup/" + std::to_string(k) + "_" + std::to_string(state) + ".bmp", 152,
-                        k <= 2 ? 72 : 70);
+                Picture("BMP/setup/" + std::to_string(k) + "_" + std::to_string(state) + ".bmp",
+                        152, k <= 2 ? 72 : 70);
         for (int k = 1; k <= 4; ++k)
             Picture(std::string("BMP/setup/") + PreviewFile(k) + ".bmp", PreviewSize(k).w,
                     PreviewSize(k).h);
-        for (int t = 1; t <= 18; ++t) Picture("BMP/setup/bckg" + std::to_string(t) + ".bmp", 640, 480);
+        for (int t = 1; t <= 18; ++t)
+            Picture("BMP/setup/bckg" + std::to_string(t) + ".bmp", 640, 480);
         // The test screen that the continue button starts.
         for (const char* b : {"new", "tab", "back", "check"})
             for (int state = 0; state <= 1; ++state)
@@ -168,7 +173,8 @@ private:
         Picture("BMP/1bck_q.bmp", 640, 480);
         for (const char* p : {"q_ok", "q_ko", "4_yes", "check_ok", "check_ko"})
             Picture(std::string("BMP/") + p + ".bmp", 25, 25);
-        for (int t = 1; t <= 18; ++t) Picture("BMP/1bck" + std::to_string(t) + ".bmp", 238, 80);
+        for (int t = 1; t <= 18; ++t)
+            Picture("BMP/1bck" + std::to_string(t) + ".bmp", 238, 80);
         dir_.Mkdir("hd");
     }
 

@@ -10,7 +10,7 @@
 namespace {
 
 class Printing : public ScreenHarness {
-protected:
+  protected:
     void SetUp() override {
         ScreenHarness::SetUp();
         log_ = media_.Root() + "tisk.log";
@@ -26,7 +26,8 @@ protected:
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
         std::istringstream in(ReadText(log_));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
     // Topic, kind and count chosen; the print button is on.
@@ -64,9 +65,11 @@ TEST_F(Printing, TheLibraryReceivesTheNameTopicAndCountAndIsUnloadedAgain) {
         {"blanks are kept as typed", 3, 5, 3, 20, "  Eva ", "Spr 11 20 " + Hex("  Eva ")},
         {"a long name is cut to 255 characters", 1, 2, 1, 15, std::string(300, 'x'),
          "Test 2 15 " + Hex(std::string(255, 'x'))},
-        {"the cut counts characters, not bytes", 2, 3, 2, 5, [] {
+        {"the cut counts characters, not bytes", 2, 3, 2, 5,
+         [] {
              std::string s;
-             for (int i = 0; i < 300; ++i) s += "ř";
+             for (int i = 0; i < 300; ++i)
+                 s += "ř";
              return s;
          }(),
          "Spoj 6 5 " + Hex(std::string(255, '\xF8'))},
@@ -94,7 +97,8 @@ TEST_F(Printing, ACallThatThrowsStillUnloadsTheLibraryAndTheErrorReachesTheHandl
         const char* how;
         const char* message;
     };
-    for (const ThrowCase c : {ThrowCase{"class", "printer failure"}, {"int", "The print library failed."}}) {
+    for (const ThrowCase c :
+         {ThrowCase{"class", "printer failure"}, {"int", "The print library failed."}}) {
         SCOPED_TRACE(c.how);
         std::remove(log_.c_str());
         exceptions_.clear();
@@ -135,4 +139,4 @@ TEST_F(Printing, AMissingOrBrokenLibraryIsReportedAndTheScreenStaysAsItWas) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -20,13 +20,15 @@
 #include <vector>
 
 class ScreenHarness : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto backend = std::make_unique<HeadlessBackend>(DisplayMode{640, 480, 32});
         backend_ = backend.get();
         InitToolkit(std::move(backend));
         robot_ = std::make_unique<Robot>(*backend_);
-        Application->OnException = [this](TObject*, Exception& e) { exceptions_.push_back(e.Message()); };
+        Application->OnException = [this](TObject*, Exception& e) {
+            exceptions_.push_back(e.Message());
+        };
 
         CdPath = media_.Root();
         HdPath = media_.Hd();
@@ -76,8 +78,12 @@ protected:
         if (file == offLook) return 23;
         return -2;
     }
-    int PokrFrame() const { return Frame(wndSetup->Pokr, "BMP/setup/pokracuj.bmp", "BMP/setup/pokr1.bmp"); }
-    int TiskFrame() const { return Frame(wndSetup->Tisk, "BMP/setup/tiskni.bmp", "BMP/setup/tisk1.bmp"); }
+    int PokrFrame() const {
+        return Frame(wndSetup->Pokr, "BMP/setup/pokracuj.bmp", "BMP/setup/pokr1.bmp");
+    }
+    int TiskFrame() const {
+        return Frame(wndSetup->Tisk, "BMP/setup/tiskni.bmp", "BMP/setup/tisk1.bmp");
+    }
     // What shows on the desktop at the middle of a control.
     TColor SeenOn(TControl* c) {
         const TPoint p = c->ClientToScreen({c->Width() / 2, c->Height() / 2});
@@ -97,7 +103,8 @@ protected:
         robot().Type(utf8);
     }
     void Backspaces(int n) {
-        for (int i = 0; i < n; ++i) robot().PressKey(Key::Backspace);
+        for (int i = 0; i < n; ++i)
+            robot().PressKey(Key::Backspace);
     }
 
     // A topic's test file with `questions` questions, scrambled as installed.
@@ -105,10 +112,12 @@ protected:
         std::string text;
         for (int q = 1; q <= questions; ++q) {
             const std::string n = std::to_string(q);
-            text += "Otázka " + n + "\r\nSprávně " + n + "\r\nŠpatně " + n + "a\r\nŠpatně " + n + "b\r\n";
+            text += "Otázka " + n + "\r\nSprávně " + n + "\r\nŠpatně " + n + "a\r\nŠpatně " + n +
+                    "b\r\n";
         }
         std::string bytes = cp1250::FromUtf8(text);
-        for (char& b : bytes) b = static_cast<char>(static_cast<std::uint8_t>(b) ^ kScrambleKey);
+        for (char& b : bytes)
+            b = static_cast<char>(static_cast<std::uint8_t>(b) ^ kScrambleKey);
         media_.Dir().Write("hd/" + std::to_string(topic) + "_a.dat", bytes);
     }
 

@@ -25,7 +25,8 @@ TEST_F(SelectScreen, StartsWithTheSharedDefaultsNormalGroupsAndNoTopicToClick) {
         EXPECT_EQ(Shown(wndSelect->Typ[g]), media_.Color(GroupPicture(g, 0))) << g;
         EXPECT_EQ(SeenOn(wndSelect->Typ[g]), media_.Color(GroupPicture(g, 0))) << g;
     }
-    for (int p = 1; p <= 6; ++p) EXPECT_EQ(wndSelect->Hra[p]->Height(), 0) << p;
+    for (int p = 1; p <= 6; ++p)
+        EXPECT_EQ(wndSelect->Hra[p]->Height(), 0) << p;
     EXPECT_EQ(SeenOn(wndSelect->ibKonec), media_.Color("BMP/select/mkone.bmp"));
 
     // The painted background shows where no control lies, also where the first
@@ -42,15 +43,12 @@ TEST_F(SelectScreen, StartsWithTheSharedDefaultsNormalGroupsAndNoTopicToClick) {
 
 struct GroupCase {
     int group;
-    std::vector<int> tops;  // of Hra1.. in use
+    std::vector<int> tops; // of Hra1.. in use
     int firstTopic;
 };
 const GroupCase kGroupCases[] = {
-    {1, {140, 241, 333}, 1},
-    {2, {140, 241, 333}, 4},
-    {3, {140, 205, 260, 315, 370}, 7},
-    {4, {140, 219, 287, 355}, 12},
-    {5, {140, 241, 333}, 16},
+    {1, {140, 241, 333}, 1},       {2, {140, 241, 333}, 4},  {3, {140, 205, 260, 315, 370}, 7},
+    {4, {140, 219, 287, 355}, 12}, {5, {140, 241, 333}, 16},
 };
 
 // Group after group, so every switch from a longer column to a shorter one
@@ -61,7 +59,8 @@ TEST_F(SelectScreen, EachGroupShowsExactlyItsTopicsInItsColumn) {
         robot().Click(wndSelect->Typ[c.group]);
         EXPECT_EQ(wndSelect->SelectedGroup, c.group);
         for (int g = 1; g <= 5; ++g) {
-            EXPECT_EQ(SeenOn(wndSelect->Typ[g]), media_.Color(GroupPicture(g, g == c.group ? 1 : 0)))
+            EXPECT_EQ(SeenOn(wndSelect->Typ[g]),
+                      media_.Color(GroupPicture(g, g == c.group ? 1 : 0)))
                 << "group picture " << g;
         }
         const int used = static_cast<int>(c.tops.size());
@@ -72,7 +71,8 @@ TEST_F(SelectScreen, EachGroupShowsExactlyItsTopicsInItsColumn) {
                 continue;
             }
             const int topic = c.firstTopic + p - 1;
-            EXPECT_EQ(hra->BoundsRect(), Bounds(333, c.tops[p - 1], 300, MediaFixture::TopicHeight(topic)))
+            EXPECT_EQ(hra->BoundsRect(),
+                      Bounds(333, c.tops[p - 1], 300, MediaFixture::TopicHeight(topic)))
                 << "Hra" << p;
             EXPECT_EQ(SeenOn(hra), media_.Color(TopicPicture(topic, 0))) << "Hra" << p;
         }
@@ -90,7 +90,7 @@ TEST_F(SelectScreen, TopicButtonsShowTheirHoverPicture) {
 
 TEST_F(SelectScreen, GroupOneAfterGroupThreeLeavesNoTraceOfTheFourthAndFifthTopic) {
     robot().Click(wndSelect->Typ3);
-    robot().MoveTo(wndSelect->Hra5);  // hovered, so its hover picture was shown last
+    robot().MoveTo(wndSelect->Hra5); // hovered, so its hover picture was shown last
     // Points of the two buttons that group 1's column leaves free.
     const TPoint fourth = wndSelect->Hra4->ClientToScreen({150, 10});
     const TPoint fifth = wndSelect->Hra5->ClientToScreen({150, 40});
@@ -192,7 +192,8 @@ TEST_F(SelectScreen, EveryAttemptToCloseAsksAgain) {
     wndSelect->Close();
     EXPECT_TRUE(Application->Terminated());
     ASSERT_EQ(robot().Boxes().size(), 3u);
-    for (const auto& box : robot().Boxes()) EXPECT_EQ(box.text, "Chcete opravdu ukončit aplikaci?");
+    for (const auto& box : robot().Boxes())
+        EXPECT_EQ(box.text, "Chcete opravdu ukončit aplikaci?");
 }
 
-}  // namespace
+} // namespace

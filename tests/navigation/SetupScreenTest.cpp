@@ -9,13 +9,15 @@ namespace {
 
 using SetupScreen = ScreenHarness;
 
-std::string SetupPic(const std::string& file) { return "BMP/setup/" + file; }
+std::string SetupPic(const std::string& file) {
+    return "BMP/setup/" + file;
+}
 
 TEST_F(SetupScreen, ImageListsHoldTheirPicturesInOrder) {
     struct ListCase {
         const char* name;
         const TImageList* list;
-        std::vector<std::pair<std::string, int>> images;  // file, frame
+        std::vector<std::pair<std::string, int>> images; // file, frame
     };
     std::vector<std::pair<std::string, int>> pokr, tisk;
     for (int i = 0; i < 23; ++i) {
@@ -25,18 +27,36 @@ TEST_F(SetupScreen, ImageListsHoldTheirPicturesInOrder) {
     pokr.push_back({SetupPic("pokr1.bmp"), 0});
     tisk.push_back({SetupPic("tisk1.bmp"), 0});
     const ListCase cases[] = {
-        {"Priklady", &wndSetup->imglstPriklady,
-         {{SetupPic("sipka_5.bmp"), 0}, {SetupPic("sipka_10.bmp"), 0}, {SetupPic("sipka_15.bmp"), 0},
+        {"Priklady",
+         &wndSetup->imglstPriklady,
+         {{SetupPic("sipka_5.bmp"), 0},
+          {SetupPic("sipka_10.bmp"), 0},
+          {SetupPic("sipka_15.bmp"), 0},
           {SetupPic("sipka_20.bmp"), 0}}},
-        {"Pocet", &wndSetup->imglstPocet,
-         {{SetupPic("5_0.bmp"), 0}, {SetupPic("5_1.bmp"), 0}, {SetupPic("10_0.bmp"), 0}, {SetupPic("10_1.bmp"), 0},
-          {SetupPic("15_0.bmp"), 0}, {SetupPic("15_1.bmp"), 0}, {SetupPic("20_0.bmp"), 0}, {SetupPic("20_1.bmp"), 0}}},
+        {"Pocet",
+         &wndSetup->imglstPocet,
+         {{SetupPic("5_0.bmp"), 0},
+          {SetupPic("5_1.bmp"), 0},
+          {SetupPic("10_0.bmp"), 0},
+          {SetupPic("10_1.bmp"), 0},
+          {SetupPic("15_0.bmp"), 0},
+          {SetupPic("15_1.bmp"), 0},
+          {SetupPic("20_0.bmp"), 0},
+          {SetupPic("20_1.bmp"), 0}}},
         {"Pokr", &wndSetup->imglstPokr, pokr},
         {"Tisk", &wndSetup->imglstTisk, tisk},
-        {"HraOzn1", &wndSetup->imglstHraOzn1,
-         {{SetupPic("1_0.bmp"), 0}, {SetupPic("2_0.bmp"), 0}, {SetupPic("1_1.bmp"), 0}, {SetupPic("2_1.bmp"), 0}}},
-        {"HraOzn2", &wndSetup->imglstHraOzn2,
-         {{SetupPic("3_0.bmp"), 0}, {SetupPic("4_0.bmp"), 0}, {SetupPic("3_1.bmp"), 0}, {SetupPic("4_1.bmp"), 0}}},
+        {"HraOzn1",
+         &wndSetup->imglstHraOzn1,
+         {{SetupPic("1_0.bmp"), 0},
+          {SetupPic("2_0.bmp"), 0},
+          {SetupPic("1_1.bmp"), 0},
+          {SetupPic("2_1.bmp"), 0}}},
+        {"HraOzn2",
+         &wndSetup->imglstHraOzn2,
+         {{SetupPic("3_0.bmp"), 0},
+          {SetupPic("4_0.bmp"), 0},
+          {SetupPic("3_1.bmp"), 0},
+          {SetupPic("4_1.bmp"), 0}}},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,21 +154,21 @@ TEST_F(SetupScreen, KindThenCountThenNameSwitchesPrintThenContinueAndStartsTheTe
     EXPECT_TRUE(wndSetup->Pokr->Enabled());
     EXPECT_EQ(SeenOn(wndSetup->Pokr), media_.Color(SetupPic("pokracuj.bmp"), 22));
     robot().Type("va ");
-    EXPECT_EQ(PupilName, "Eva ");  // blanks kept once the name counts
+    EXPECT_EQ(PupilName, "Eva "); // blanks kept once the name counts
 
     robot().Click(wndSetup->Pokr);
     EXPECT_EQ(ExampleCount, 10);
     EXPECT_EQ(RightCount, 0);
     EXPECT_EQ(WrongCount, 0);
     EXPECT_TRUE(wndTest->Visible());
-    EXPECT_TRUE(wndSetup->Visible());  // covered by the test screen, not hidden
+    EXPECT_TRUE(wndSetup->Visible()); // covered by the test screen, not hidden
     EXPECT_EQ(SeenAt(wndTest, 320, 470), media_.Color("BMP/1bck_q.bmp"));
 }
 
 TEST_F(SetupScreen, NameThenCountThenKindAnimatesContinueFirstThenPrint) {
     ChooseTopic(1, 2);
     TypeName("Eva");
-    EXPECT_EQ(PokrFrame(), 23);  // the switched-off look
+    EXPECT_EQ(PokrFrame(), 23); // the switched-off look
     EXPECT_FALSE(wndSetup->Pokr->Enabled());
     EXPECT_EQ(TiskFrame(), -1);
     robot().Click(wndSetup->img5);
@@ -165,7 +185,7 @@ TEST_F(SetupScreen, NameThenCountThenKindAnimatesContinueFirstThenPrint) {
     sampler->SetInterval(10);
     sampler->OnTimer = [&](TObject*) { samples.push_back({Now(), PokrFrame(), TiskFrame()}); };
     sampler->SetEnabled(true);
-    robot().Advance(5);  // samples fall between frame changes, never on one
+    robot().Advance(5); // samples fall between frame changes, never on one
     const std::uint32_t before = Now();
     robot().Click(wndSetup->imgHra2);
     sampler->SetEnabled(false);
@@ -182,7 +202,7 @@ TEST_F(SetupScreen, NameThenCountThenKindAnimatesContinueFirstThenPrint) {
             ASSERT_GE(s.pokr, 0);
             sawContinueAlone = true;
         } else {
-            EXPECT_EQ(s.pokr, 22);  // the print button starts only once continue is done
+            EXPECT_EQ(s.pokr, 22); // the print button starts only once continue is done
             sawPrintAfterContinue = true;
         }
         if (i > 0) {
@@ -217,12 +237,12 @@ TEST_F(SetupScreen, KindFourAfterKindTwoRemovesThePrintButtonAndKeepsContinue) {
     EXPECT_TRUE(wndSetup->Pokr->Enabled());
 
     robot().Click(wndSetup->Tisk);
-    robot().Click(wndSetup->img20);  // another count keeps kind 4 unprintable
+    robot().Click(wndSetup->img20); // another count keeps kind 4 unprintable
     EXPECT_EQ(TiskFrame(), -1);
     robot().Click(wndSetup->Tisk);
     EXPECT_TRUE(ReadText(log).empty()) << "the print library was called: " << ReadText(log);
 
-    robot().Click(wndSetup->imgHra3);  // a printable kind again
+    robot().Click(wndSetup->imgHra3); // a printable kind again
     EXPECT_EQ(TiskFrame(), 22);
     EXPECT_TRUE(wndSetup->Tisk->Enabled());
     unsetenv("TARVENA_TISK_LOG");
@@ -240,7 +260,7 @@ TEST_F(SetupScreen, DeletingTheNameSwitchesContinueOffButKeepsPrint) {
     ASSERT_EQ(PokrFrame(), 22);
 
     Backspaces(2);
-    EXPECT_EQ(PokrFrame(), 22);  // "O" is still a name
+    EXPECT_EQ(PokrFrame(), 22); // "O" is still a name
     Backspaces(1);
     EXPECT_EQ(PokrFrame(), 23);
     EXPECT_EQ(SeenOn(wndSetup->Pokr), media_.Color(SetupPic("pokr1.bmp")));
@@ -252,7 +272,7 @@ TEST_F(SetupScreen, DeletingTheNameSwitchesContinueOffButKeepsPrint) {
 
     robot().Click(wndSetup->Pokr);
     EXPECT_FALSE(wndTest->Visible());
-    EXPECT_EQ(ExampleCount, 5);  // still the value of the topic screen's start
+    EXPECT_EQ(ExampleCount, 5); // still the value of the topic screen's start
     robot().Click(wndSetup->Tisk);
     EXPECT_NE(ReadText(log).find("Test 7 15 20"), std::string::npos) << ReadText(log);
     unsetenv("TARVENA_TISK_LOG");
@@ -284,13 +304,13 @@ TEST_F(SetupScreen, EachKindShowsItsPreviewAtItsPlaceWithItsOwnSize) {
     struct PreviewCase {
         int kind, left, top;
     };
-    for (const PreviewCase c : {PreviewCase{2, 14, 153}, {1, 240, 82}, {3, 14, 163}, {4, 240, 82}}) {
+    for (const PreviewCase c :
+         {PreviewCase{2, 14, 153}, {1, 240, 82}, {3, 14, 163}, {4, 240, 82}}) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         robot().Click(robot().FindControl("wndSetup", "imgHra" + std::to_string(c.kind)));
         const auto size = MediaFixture::PreviewSize(c.kind);
         EXPECT_EQ(wndSetup->Nahled->BoundsRect(), Bounds(c.left, c.top, size.w, size.h));
-        const TColor preview =
-            media_.Color(SetupPic(MediaFixture::PreviewFile(c.kind)) + ".bmp");
+        const TColor preview = media_.Color(SetupPic(MediaFixture::PreviewFile(c.kind)) + ".bmp");
         EXPECT_EQ(SeenAt(wndSetup, c.left + 1, c.top + 1), preview);
         EXPECT_EQ(SeenAt(wndSetup, c.left + size.w - 1, c.top + size.h - 1), preview);
     }
@@ -318,7 +338,8 @@ TEST_F(SetupScreen, AnotherTopicResetsEveryChoiceButGameKindKeepsItsValue) {
     EXPECT_FALSE(wndSetup->Pokr->Enabled());
     EXPECT_FALSE(wndSetup->Tisk->Enabled());
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(ShownFile(static_cast<TImage*>(robot().FindControl("wndSetup", "imgHra" + std::to_string(k)))),
+        EXPECT_EQ(ShownFile(static_cast<TImage*>(
+                      robot().FindControl("wndSetup", "imgHra" + std::to_string(k)))),
                   SetupPic(std::to_string(k) + "_0.bmp"));
     }
     for (TExtImage* count : {wndSetup->img5, wndSetup->img10, wndSetup->img15, wndSetup->img20})
@@ -345,7 +366,7 @@ TEST_F(SetupScreen, ASwitchOffDuringAnAnimationIsNotPaintedOver) {
     robot().Click(wndSetup->imgHra2);
     const TPoint kind4 = wndSetup->imgHra4->ClientToScreen({76, 36});
     robot().LaterClick(100, kind4.X, kind4.Y);
-    robot().Click(wndSetup->img5);  // the print animation; kind 4 is clicked during it
+    robot().Click(wndSetup->img5); // the print animation; kind 4 is clicked during it
     robot().Advance(600);
     EXPECT_EQ(GameKind, 4);
     EXPECT_EQ(TiskFrame(), -1);
@@ -356,7 +377,7 @@ TEST_F(SetupScreen, ASwitchOffDuringAnAnimationIsNotPaintedOver) {
     backspace.type = InputEvent::Type::KeyDown;
     backspace.key = Key::Backspace;
     robot().Later(100, backspace);
-    robot().Type("A");  // the continue animation; the name is deleted during it
+    robot().Type("A"); // the continue animation; the name is deleted during it
     robot().Advance(600);
     EXPECT_EQ(wndSetup->edJmeno->Text(), "");
     EXPECT_EQ(PokrFrame(), 23);
@@ -385,4 +406,4 @@ TEST_F(SetupScreen, TheHeaderOpensTheSetupHelpPage) {
     EXPECT_EQ(SeenAt(wndHelp, 320, 240), media_.Color("BMP/help/setup.bmp"));
 }
 
-}  // namespace
+} // namespace

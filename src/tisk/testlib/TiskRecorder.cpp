@@ -19,13 +19,15 @@
 namespace {
 
 class PrinterJam : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
     ~PrinterJam() override;
     const char* what() const noexcept override;
 };
 PrinterJam::~PrinterJam() = default;
-const char* PrinterJam::what() const noexcept { return std::runtime_error::what(); }
+const char* PrinterJam::what() const noexcept {
+    return std::runtime_error::what();
+}
 
 void LogPath(char* out, std::size_t size) {
     if (const char* path = std::getenv("TARVENA_TISK_LOG")) {
@@ -57,7 +59,8 @@ void Record(const char* which, const unsigned char* name, std::uint8_t topic, st
     char line[64 + 2 * 256];
     int n = std::snprintf(line, sizeof line, "%s %u %u ", which, unsigned(topic), unsigned(count));
     for (unsigned i = 1; i <= name[0]; ++i) {
-        n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%02x", unsigned(name[i]));
+        n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%02x",
+                           unsigned(name[i]));
     }
     Append(line);
     if (const char* kind = std::getenv("TARVENA_TISK_THROW")) {
@@ -66,10 +69,14 @@ void Record(const char* which, const unsigned char* name, std::uint8_t topic, st
     }
 }
 
-__attribute__((constructor)) void Loaded() { Append("load"); }
-__attribute__((destructor)) void Unloaded() { Append("unload"); }
+__attribute__((constructor)) void Loaded() {
+    Append("load");
+}
+__attribute__((destructor)) void Unloaded() {
+    Append("unload");
+}
 
-}  // namespace
+} // namespace
 
 extern "C" {
 __attribute__((visibility("default"))) void Test(const unsigned char* name, std::uint8_t topic,
