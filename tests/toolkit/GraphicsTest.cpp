@@ -180,7 +180,9 @@ std::vector<std::string> ToArt(const TBitmap& b) {
 
 // --- JPEG files made with libjpeg ---
 
-template <class F> void WriteJpeg(const std::string& path, int w, int h, bool gray, F colour) {
+enum class JpegKind { Rgb, Gray, AdobeCmyk };
+
+template <class F> void WriteJpeg(const std::string& path, int w, int h, JpegKind kind, F colour) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -190,23 +192,24 @@ template <class F> void WriteJpeg(const std::string& path, int w, int h, bool gr
     jpeg_stdio_dest(&c, f);
     c.image_width = JDIMENSION(w);
     c.image_height = JDIMENSION(h);
-    c.input_components = gray ? 1 : 3;
-    c.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    const int n = kind == JpegKind::Gray ? 1 : kind == JpegKind::Rgb ? 3 : 4;
+    c.input_components = n;
+    c.in_color_space = kind == JpegKind::Gray  ? JCS_GRAYSCALE
+                       : kind == JpegKind::Rgb ? JCS_RGB
+                                               : JCS_CMYK;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(w) * 3);
+    std::vector<JSAMPLE> row(std::size_t(w) * 4);
     while (c.next_scanline < c.image_height) {
         const int y = int(c.next_scanline);
         for (int x = 0; x < w; ++x) {
             const TColor col = colour(x, y);
-            if (gray) {
-                row[std::size_t(x)] = JSAMPLE(GetRValue(col));
-            } else {
-                row[3 * std::size_t(x)] = JSAMPLE(GetRValue(col));
-                row[3 * std::size_t(x) + 1] = JSAMPLE(GetGValue(col));
-                row[3 * std::size_t(x) + 2] = JSAMPLE(GetBValue(col));
-            }
+            // Adobe CMYK is stored inverted (255 = no ink): red, green and blue
+            // with a K of 255 are exactly that colour.
+            const JSAMPLE v[4] = {JSAMPLE(GetRValue(col)), JSAMPLE(GetGValue(col)),
+                                  JSAMPLE(GetBValue(col)), 255};
+            std::copy(v, v + n, row.begin() + std::ptrdiff_t(x) * n);
         }
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);
@@ -523,7 +526,7 @@ TEST(GraphicsLoading, PictureLoadNotifiesAndAssignShares) {
 TEST(GraphicsJpeg, DecodesLazilyToApproximatelyTheEncodedColours) {
     TempDir dir;
     const std::string path = dir / "photo.JPG";
-    WriteJpeg(path, 32, 16, false, [](int x, int) { return x < 16 ? kRed : kBlue; });
+    WriteJpeg(path, 32, 16, JpegKind::Rgb, [](int x, int) { return x < 16 ? kRed : kBlue; });
     TBitmap b;
     b.LoadFromFile(path);
     EXPECT_EQ(b.Width(), 32);
@@ -534,10 +537,18 @@ TEST(GraphicsJpeg, DecodesLazilyToApproximatelyTheEncodedColours) {
     EXPECT_EQ(b.ScanLine(3)[5] >> 24, 0xFFu);
 
     const std::string grayPath = dir / "gray.jpeg";
-    WriteJpeg(grayPath, 8, 8, true, [](int, int) { return RGB(128, 128, 128); });
+    WriteJpeg(grayPath, 8, 8, JpegKind::Gray, [](int, int) { return RGB(128, 128, 128); });
     TBitmap g;
     g.LoadFromFile(grayPath);
     EXPECT_TRUE(Near(g.Pixel(3, 3), RGB(128, 128, 128), 4)) << std::hex << g.Pixel(3, 3);
+
+    const std::string cmykPath = dir / "cmyk.jpg";
+    WriteJpeg(cmykPath, 32, 16, JpegKind::AdobeCmyk,
+              [](int x, int) { return x < 16 ? kRed : kBlue; });
+    TBitmap k;
+    k.LoadFromFile(cmykPath);
+    EXPECT_TRUE(Near(k.Pixel(4, 8), kRed, 24)) << std::hex << k.Pixel(4, 8);
+    EXPECT_TRUE(Near(k.Pixel(28, 8), kBlue, 24)) << std::hex << k.Pixel(28, 8);
 }
 
 TEST(GraphicsJpeg, BrokenHeaderRaisesAndBrokenBodyDecodesWhatItCan) {
@@ -548,7 +559,7 @@ TEST(GraphicsJpeg, BrokenHeaderRaisesAndBrokenBodyDecodesWhatItCan) {
 
     const std::string good = dir / "good.jpg";
     // Texture keeps the body large, so that the cut falls well after the header.
-    WriteJpeg(good, 128, 128, false, [](int x, int y) {
+    WriteJpeg(good, 128, 128, JpegKind::Rgb, [](int x, int y) {
         const int v = (x * 37 + y * 91) % 17;
         return y < 64 ? RGB(255 - v, v, v) : RGB(v, 255 - v, v);
     });
