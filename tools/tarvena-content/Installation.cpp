@@ -88,6 +88,19 @@ int WriteInstallationData(const fs::path& installDir, const Progress& progress) 
         written += tables;
     }
 
+    // A topic whose questions are not written yet gets empty question files: the
+    // games then tell the pupil there are no questions instead of ending the
+    // program over a missing installed file.
+    int placeholders = 0;
+    for (int topic = 1; topic <= kTopicCount; ++topic)
+        for (char kind : {'a', 'b', 'c'})
+            if (CreateEmptyIfMissing(installDir / (std::to_string(topic) + "_" + kind + ".dat")))
+                ++placeholders;
+    if (placeholders > 0) {
+        progress(std::to_string(placeholders) + " empty question files for topics still without questions");
+        written += placeholders;
+    }
+
     // Picture tasks: one task file per topic, listed in obr.dat.
     std::string counts;
     int taskFiles = 0;
