@@ -259,7 +259,7 @@ __attribute__((target("ssse3"))) void Row24Ssse3(const std::uint8_t* s, std::uin
     }
     Row24Scalar(s, d + x, w - x);
 }
-const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+const bool kHasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
 void Row24(const std::uint8_t* s, std::uint32_t* d, int w) {
     if (kHasSsse3)
         Row24Ssse3(s, d, w);
