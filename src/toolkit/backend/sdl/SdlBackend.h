@@ -4,12 +4,19 @@
 #include "Backend.h"
 
 #include <memory>
+#include <string>
 
 struct SdlOptions {
     // Start full screen on the monitor (the program) or in a window (tests, demos).
     bool fullscreen = true;
     // Refuse display-mode switches (a display that cannot switch; for tests).
+    // Test hook: the environment variable TARVENA_REFUSE_DISPLAY_SWITCH=1 sets it
+    // too, so an end-to-end test can reach that path in an unchanged program.
     bool refuseModes = false;
+    // Text of the window's title bar and task-bar button.
+    std::string title;
 };
 
+// Opens the display (throws Exception when there is none). The window itself
+// appears with the first presented frame, so a message box can come before it.
 std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options = {});

@@ -1,0 +1,56 @@
+#pragma once
+// The SDL backend's class, for the backend's own tests; the program only needs
+// CreateSdlBackend (SdlBackend.h).
+#include "DesktopScaling.h"
+#include "SdlBackend.h"
+#include "SdlCursors.h"
+#include "SdlEventTranslator.h"
+#include "SdlSound.h"
+
+#include <SDL.h>
+
+class SdlBackendImpl : public Backend {
+  public:
+    explicit SdlBackendImpl(const SdlOptions& options);
+    ~SdlBackendImpl() override;
+
+    std::uint32_t Ticks() override { return SDL_GetTicks(); }
+    std::optional<InputEvent> NextEvent(std::optional<std::uint32_t> deadline) override;
+    void Present(const TBitmap& desktop) override;
+    DisplayMode CurrentMode() override { return mode_; }
+    bool TestMode(const DisplayMode& mode) override;
+    void SetMode(const DisplayMode& mode) override;
+    void SetCursor(const CursorHandle& cursor) override { cursors_.Show(cursor); }
+    void PlaySound(const std::string& path) override { sound_.Play(path, Ticks()); }
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    std::optional<std::string> SelectDirectory(const std::string& prompt, const std::string& root,
+                                               const std::string& folder) override;
+
+    // --- for tests ---
+    SDL_Window* Window() const { return window_; }
+    const SdlOptions& Options() const { return options_; }
+    // Where the desktop shows in the window now (output pixels).
+    DesktopLayout Layout() const;
+    // Window coordinates (as mouse events carry them) to desktop coordinates.
+    TPoint WindowToDesktop(int x, int y) const;
+    const SdlCursors& Cursors() const { return cursors_; }
+    const SdlSound& Sound() const { return sound_; }
+    // Where SelectDirectory looks for the chooser instead of PATH.
+    std::optional<std::string> chooserSearchPath;
+
+  private:
+    void EnsureWindow();
+    void Redraw();
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+
+    SdlOptions options_;
+    DisplayMode mode_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    bool haveFrame_ = false;
+    SdlEventTranslator translator_;
+    SdlCursors cursors_;
+    SdlSound sound_;
+};
