@@ -1,0 +1,250 @@
+// The demonstration program in a real window under Xvfb: shown, clicked, typed
+// into, its message boxes answered from the keyboard, and its screen compared
+// pixel for pixel with the same form drawn by the headless backend.
+#include "DemoForm.h"
+#include "MessageBoxFlags.h"
+#include "XvfbHarness.h"
+#include "backend/headless/Robot.h"
+#include "backend/sdl/DesktopScaling.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTyped = "Žluťoučký kůň";
+// A press on the panel's cut-off corner lands on the form behind it.
+const TPoint kPanelCorner{22, 202};
+const TPoint kBackground{600, 400};
+
+fs::path ArtefactDir() {
+    const fs::path dir = fs::path(TARVENA_BINARY_DIR) / "e2e-artefacts";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Where the pupil aims: the middles of the demo's controls on a 640×480 desktop.
+struct Targets {
+    TPoint button, message, panel, edit;
+};
+Targets TargetsOf(const TDemoForm& f) {
+    auto middle = [](const TControl* c) {
+        return c->ClientToScreen({c->Width() / 2, c->Height() / 2});
+    };
+    return {middle(f.Tlacitko), middle(f.Zprava), middle(f.Panel), middle(f.Jmeno)};
+}
+
+// The demo form on the headless backend, after the same things happened to it
+// as in the real window; returns the 640×480 desktop.
+TBitmap HeadlessPicture(Targets* targets = nullptr) {
+    auto owner = std::make_unique<HeadlessBackend>(DisplayMode{1024, 768, 24});
+    HeadlessBackend& backend = *owner;
+    InitToolkit(std::move(owner));
+    backend.SetMode({640, 480, 16});
+    TDemoForm* form = nullptr;
+    Application->CreateForm(form);
+    form->Show();
+    form->Repaint();
+    Robot robot(backend);
+    const Targets t = TargetsOf(*form);
+    if (targets) *targets = t;
+    robot.Click(t.button.X, t.button.Y);
+    robot.Click(t.panel.X, t.panel.Y);
+    robot.Click(kPanelCorner.X, kPanelCorner.Y);
+    robot.Click(t.edit.X, t.edit.Y);
+    robot.Type(kTyped);
+    robot.Advance(TDemoForm::kTimerTicks * TDemoForm::kTimerInterval + 50);
+    robot.AnswerNextBox(IDNO);
+    robot.Click(t.message.X, t.message.Y);
+    robot.AnswerNextBox(IDYES);
+    robot.Click(t.message.X, t.message.Y);
+    robot.Click(kBackground.X, kBackground.Y, TMouseButton::mbRight);
+    const DemoState s = form->State();
+    EXPECT_EQ(s.clicks, 1);
+    EXPECT_EQ(s.panelClicks, 1);
+    EXPECT_EQ(s.text, kTyped);
+    EXPECT_EQ(s.timerTicks, TDemoForm::kTimerTicks);
+    EXPECT_EQ(s.boxAnswer, IDYES);
+    TBitmap picture = robot.Screenshot();
+    ShutdownToolkit();
+    return picture;
+}
+
+// The demo running under a private X server, watched through its state file.
+class DemoRun {
+  public:
+    DemoRun(int screenW, int screenH, const std::vector<std::string>& args = {},
+            const std::vector<std::string>& env = {})
+        : x_(screenW, screenH) {
+        state_ = fs::temp_directory_path() /
+                 ("tarvena-demo-" + std::to_string(::getpid()) + "-" + x_.Display().substr(1));
+        fs::remove(state_);
+        std::vector<std::string> argv{TOOLKIT_DEMO, "--state", state_.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        x_.Launch(argv, env);
+        x_.SetDesktopSize(640, 480);
+    }
+    ~DemoRun() {
+        x_.Program().Stop();
+        fs::remove(state_);
+    }
+    XvfbHarness& X() { return x_; }
+
+    std::map<std::string, std::string> State() const {
+        std::map<std::string, std::string> m;
+        std::ifstream f(state_);
+        std::string line;
+        while (std::getline(f, line))
+            if (auto eq = line.find('='); eq != std::string::npos)
+                m[line.substr(0, eq)] = line.substr(eq + 1);
+        return m;
+    }
+    // Waits until the demo reports `key` as `value`; on failure says what it reports.
+    ::testing::AssertionResult Reports(const std::string& key, const std::string& value,
+                                       std::chrono::milliseconds timeout = 10s) {
+        std::string last;
+        const bool ok = WaitUntil(
+            [&] {
+                auto s = State();
+                last = s.count(key) ? s[key] : "(nothing)";
+                return last == value;
+            },
+            timeout);
+        if (ok) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the demo reports " << key << "=" << last << ", not " << value
+               << (x_.Program().Running() ? "" : " (it has ended)");
+    }
+
+  private:
+    XvfbHarness x_;
+    fs::path state_;
+};
+
+#define SKIP_WITHOUT_XVFB()                                                                        \
+    if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed"
+
+struct ScreenCase {
+    int w, h;
+};
+class DemoOnScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(DemoOnScreen, BehavesAndLooksInARealWindowAsOnTheHeadlessBackend) {
+    SKIP_WITHOUT_XVFB();
+    const ScreenCase screen = GetParam();
+    Targets t;
+    const TBitmap expected = HeadlessPicture(&t);
+
+    DemoRun demo(screen.w, screen.h);
+    XvfbHarness& x = demo.X();
+    ASSERT_TRUE(demo.Reports("shown", "1"));
+    ASSERT_TRUE(demo.Reports("switched", "1"));
+    x.Click(t.button.X, t.button.Y);
+    ASSERT_TRUE(demo.Reports("clicks", "1"));
+    x.Click(t.panel.X, t.panel.Y);
+    ASSERT_TRUE(demo.Reports("panelClicks", "1"));
+    x.Click(kPanelCorner.X, kPanelCorner.Y);
+    ASSERT_TRUE(demo.Reports("lastPress", "22,202"));
+    EXPECT_EQ(demo.State()["panelClicks"], "1");
+    x.Click(t.edit.X, t.edit.Y);
+    x.Type(kTyped);
+    ASSERT_TRUE(demo.Reports("text", kTyped));
+    ASSERT_TRUE(demo.Reports("timerTicks", std::to_string(TDemoForm::kTimerTicks)));
+
+    struct BoxCase {
+        const char* key;
+        int answer;
+    };
+    for (const BoxCase c : {BoxCase{"Escape", IDNO}, BoxCase{"Return", IDYES}}) {
+        x.Click(t.message.X, t.message.Y);
+        const auto box = x.WaitForWindowNamed(TDemoForm::kBoxCaption);
+        ASSERT_TRUE(box);
+        x.KeyToWindow(*box, c.key);
+        ASSERT_TRUE(demo.Reports("boxAnswer", std::to_string(c.answer))) << c.key;
+        ASSERT_TRUE(x.WindowGone(*box));
+    }
+    x.Click(kBackground.X, kBackground.Y, 3);
+    ASSERT_TRUE(demo.Reports("lastPress", "600,400"));
+    EXPECT_EQ(demo.State()["lastButton"], "1");
+
+    const std::string name = "demo-" + std::to_string(screen.w) + "x" + std::to_string(screen.h);
+    const std::string shotPath = (ArtefactDir() / (name + ".png")).string();
+    const TBitmap shot = x.Screenshot(shotPath);
+    ASSERT_EQ(shot.Width(), screen.w);
+    ASSERT_EQ(shot.Height(), screen.h);
+
+    // Every desktop pixel, read in the middle of its scaled square, must be the headless one.
+    const DesktopLayout l = LayoutDesktop(640, 480, screen.w, screen.h);
+    ASSERT_FALSE(l.Smooth());
+    TBitmap seen(640, 480);
+    int wrong = 0;
+    TPoint firstWrong{-1, -1};
+    for (int y = 0; y < 480; ++y)
+        for (int px = 0; px < 640; ++px) {
+            const TPoint o = DesktopToOutput(l, px, y);
+            const std::uint32_t got = shot.ScanLine(o.Y)[o.X] | 0xFF000000u;
+            seen.MutableScanLine(y)[px] = got;
+            if (got != (expected.ScanLine(y)[px] | 0xFF000000u) && wrong++ == 0)
+                firstWrong = {px, y};
+        }
+    if (wrong) {
+        pictures::SavePng(expected, (ArtefactDir() / (name + "-headless.png")).string());
+        pictures::SavePng(seen, (ArtefactDir() / (name + "-seen.png")).string());
+    }
+    EXPECT_EQ(wrong, 0) << "pixels differ from the headless picture, the first at " << firstWrong.X
+                        << "," << firstWrong.Y << "; see " << name << "-*.png in " << ArtefactDir();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DemoOnScreen,
+                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1024, 768},
+                                           ScreenCase{1280, 960}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
+
+TEST(DemoE2E, AMessageBoxBeforeAnyWindowIsAnsweredAndTheProgramGoesOn) {
+    SKIP_WITHOUT_XVFB();
+    DemoRun demo(1024, 768, {"--box-first"});
+    const auto box = demo.X().WaitForWindowNamed(TDemoForm::kBoxCaption);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(demo.X().WaitForProgramWindow(300ms)) << "a window came before the box";
+    demo.X().KeyToWindow(*box, "Return");
+    ASSERT_TRUE(demo.Reports("shown", "1"));
+    EXPECT_EQ(demo.State()["firstBox"], std::to_string(IDOK));
+    EXPECT_TRUE(demo.X().WaitForProgramWindow());
+}
+
+TEST(DemoE2E, ARefusedDisplaySwitchIsReportedAndTheFormIsCentredOnTheFullDesktop) {
+    SKIP_WITHOUT_XVFB();
+    DemoRun demo(1024, 768, {}, {"TARVENA_REFUSE_DISPLAY_SWITCH=1"});
+    const auto box = demo.X().WaitForWindowNamed(TDemoForm::kBoxCaption);
+    ASSERT_TRUE(box) << "no message about the graphics card";
+    demo.X().KeyToWindow(*box, "Return");
+    ASSERT_TRUE(demo.Reports("shown", "1"));
+    EXPECT_EQ(demo.State()["switched"], "0");
+    // The desktop stays 1024×768, unscaled, with the 640×480 form in its middle.
+    demo.X().SetDesktopSize(1024, 768);
+    demo.X().Click(192 + kBackground.X, 144 + kBackground.Y);
+    EXPECT_TRUE(demo.Reports("lastPress", "792,544"));
+}
+
+TEST(DemoE2E, EscEndsTheProgram) {
+    SKIP_WITHOUT_XVFB();
+    DemoRun demo(640, 480);
+    ASSERT_TRUE(demo.Reports("shown", "1"));
+    demo.X().MoveTo(320, 240);
+    demo.X().Key("Escape");
+    const auto status = demo.X().Program().Wait(5s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+} // namespace

@@ -1,0 +1,442 @@
+#include "XvfbHarness.h"
+
+#include "Graphics.h"
+#include "backend/sdl/DesktopScaling.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+std::optional<std::string> FindOnPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        if (::access(name.c_str(), X_OK) == 0) return name;
+        return std::nullopt;
+    }
+    const char* p = std::getenv("PATH");
+    const std::string path = p ? p : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string dir = path.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty()) continue;
+        const std::string candidate = dir + "/" + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+namespace {
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
+    std::map<std::string, std::string> vars;
+    std::vector<std::string> order;
+    auto put = [&](const std::string& kv) {
+        const auto eq = kv.find('=');
+        const std::string name = kv.substr(0, eq);
+        if (!vars.count(name)) order.push_back(name);
+        vars[name] = kv;
+    };
+    for (char** e = environ; *e; ++e)
+        put(*e);
+    for (const auto& kv : extra)
+        put(kv);
+    std::vector<std::string> out;
+    for (const auto& n : order)
+        out.push_back(vars[n]);
+    return out;
+}
+} // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argvIn, const Options& options) {
+    if (argvIn.empty()) throw std::runtime_error("no program to start");
+    const auto program = FindOnPath(argvIn[0]);
+    if (!program) throw std::runtime_error("program not found: " + argvIn[0]);
+
+    // Everything the child needs is prepared before fork: after it, only plain system calls.
+    std::vector<std::string> args = argvIn;
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = MergedEnvironment(options.env);
+    std::vector<char*> envp;
+    for (auto& e : envStrings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string out = options.stdoutPath.empty() ? "/dev/null" : options.stdoutPath;
+
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        // Should the test itself die, nothing it started outlives it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (in >= 0) ::dup2(in, 0);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o >= 0) ::dup2(o, 1);
+        if (options.quiet && in >= 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) ::dup2(null, 2);
+        }
+        if (options.passFd == 3)
+            ::fcntl(3, F_SETFD, 0);
+        else if (options.passFd >= 0)
+            ::dup2(options.passFd, 3);
+        ::execve(program->c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid); // also from here, so the group exists before any Stop
+    pid_ = pid;
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(other.pid_), status_(other.status_) {
+    other.pid_ = -1;
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+    if (this != &other) {
+        Stop();
+        pid_ = other.pid_;
+        status_ = other.status_;
+        other.pid_ = -1;
+    }
+    return *this;
+}
+
+bool ChildProcess::Running() {
+    if (pid_ <= 0 || status_) return false;
+    int st = 0;
+    const pid_t r = ::waitpid(pid_, &st, WNOHANG);
+    if (r == pid_) {
+        status_ = st;
+        return false;
+    }
+    return r == 0;
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) return std::nullopt;
+    WaitUntil([&] { return !Running(); }, timeout);
+    return status_;
+}
+
+void ChildProcess::Stop() {
+    if (pid_ <= 0) return;
+    if (!status_) {
+        ::kill(-pid_, SIGTERM);
+        if (!Wait(2000ms)) {
+            ::kill(-pid_, SIGKILL);
+            int st = 0;
+            while (::waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
+            }
+            status_ = st;
+        }
+    }
+    // Whatever the program left behind in its group goes too.
+    ::kill(-pid_, SIGKILL);
+    pid_ = -1;
+}
+
+RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     std::chrono::milliseconds timeout) {
+    RunResult result;
+    char name[] = "/tmp/tarvena-run-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) return result;
+    ::close(fd);
+    {
+        // Helpers' complaints (a window that is already gone) are answers, not news.
+        ChildProcess p(argv, {env, name, -1, true});
+        const auto st = p.Wait(timeout);
+        if (st && WIFEXITED(*st)) result.exitCode = WEXITSTATUS(*st);
+    }
+    if (FILE* f = std::fopen(name, "rb")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            result.out.append(buf, n);
+        std::fclose(f);
+    }
+    ::unlink(name);
+    return result;
+}
+
+XvfbHarness::XvfbHarness(int width, int height)
+    : width_(width), height_(height), desktopWidth_(width), desktopHeight_(height) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    for (int n = 90; n < 190; ++n) {
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (::access(lock.c_str(), F_OK) == 0) continue;
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        // -displayfd: the server writes its display number there once it takes connections.
+        ChildProcess server({"Xvfb", ":" + std::to_string(n), "-screen", "0", screen, "-nolisten",
+                             "tcp", "-displayfd", "3"},
+                            {{}, {}, fds[1]});
+        ::close(fds[1]);
+        std::string answer;
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            struct pollfd pfd {
+                fds[0], POLLIN, 0
+            };
+            if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
+            char buf[32];
+            const ssize_t r = ::read(fds[0], buf, sizeof buf);
+            if (r <= 0) break; // the server ended: the display was taken after all
+            answer.append(buf, static_cast<std::size_t>(r));
+            if (answer.find('\n') != std::string::npos) break;
+        }
+        ::close(fds[0]);
+        if (answer.find('\n') == std::string::npos) continue; // `server` is stopped here
+        display_ = ":" + std::to_string(n);
+        server_ = std::move(server);
+        // Make sure a client really gets through before any program is started.
+        if (::Display* d = XOpenDisplay(display_.c_str())) {
+            XCloseDisplay(d);
+            return;
+        }
+        server_.Stop();
+        throw std::runtime_error("Xvfb on " + display_ + " does not answer");
+    }
+    throw std::runtime_error("no free display for Xvfb between :90 and :189");
+}
+
+XvfbHarness::~XvfbHarness() {
+    program_.Stop();
+    server_.Stop();
+}
+
+std::vector<std::string> XvfbHarness::Environment() const {
+    return {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+}
+
+ChildProcess& XvfbHarness::Launch(const std::vector<std::string>& argv,
+                                  const std::vector<std::string>& extraEnv,
+                                  const std::string& stdoutPath) {
+    std::vector<std::string> env = Environment();
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    program_ = ChildProcess(argv, {env, stdoutPath, -1});
+    return program_;
+}
+
+std::optional<std::string> XvfbHarness::WaitForProgramWindow(std::chrono::milliseconds timeout) {
+    return WaitForWindowOfPid(program_.Pid(), timeout);
+}
+
+std::optional<std::string> XvfbHarness::WaitForWindowOfPid(pid_t pid,
+                                                           std::chrono::milliseconds timeout) {
+    std::optional<std::string> id;
+    WaitUntil(
+        [&] {
+            const RunResult r =
+                RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)},
+                           Environment(), 5s);
+            if (r.exitCode == 0 && !r.out.empty()) id = r.out.substr(0, r.out.find('\n'));
+            return id.has_value() || (pid == program_.Pid() && !program_.Running());
+        },
+        timeout);
+    return id;
+}
+
+std::optional<std::string> XvfbHarness::WaitForWindowNamed(const std::string& title,
+                                                           std::chrono::milliseconds timeout) {
+    // xdotool's name search misses titles set as UTF-8 (SDL's message boxes);
+    // xwininfo lists every window with its title as it is.
+    const std::string quoted = "\"" + title + "\":";
+    std::optional<std::string> id;
+    WaitUntil(
+        [&] {
+            const RunResult r =
+                RunProgram({"xwininfo", "-display", display_, "-root", "-tree"}, {}, 5s);
+            std::size_t at = 0;
+            while ((at = r.out.find(quoted, at)) != std::string::npos) {
+                const std::size_t lineStart = r.out.rfind('\n', at) + 1;
+                const std::string line = r.out.substr(lineStart, at - lineStart);
+                const std::size_t hex = line.find("0x");
+                at += quoted.size();
+                if (hex == std::string::npos) continue;
+                const std::string candidate = line.substr(hex, line.find(' ', hex) - hex);
+                const RunResult info =
+                    RunProgram({"xwininfo", "-display", display_, "-id", candidate}, {}, 5s);
+                if (info.out.find("IsViewable") != std::string::npos) {
+                    id = candidate;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return id;
+}
+
+bool XvfbHarness::WindowGone(const std::string& id, std::chrono::milliseconds timeout) {
+    return WaitUntil(
+        [&] {
+            return RunProgram({"xwininfo", "-display", display_, "-id", id}, {}, 5s)
+                       .out.find("IsViewable") == std::string::npos;
+        },
+        timeout);
+}
+
+void XvfbHarness::SetDesktopSize(int width, int height) {
+    desktopWidth_ = width;
+    desktopHeight_ = height;
+}
+
+TPoint XvfbHarness::ToScreen(int x, int y) const {
+    return DesktopToOutput(LayoutDesktop(desktopWidth_, desktopHeight_, width_, height_), x, y);
+}
+
+void XvfbHarness::Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    const RunResult r = RunProgram(args, Environment(), 10s);
+    if (r.exitCode != 0) {
+        std::string cmd;
+        for (const auto& a : args)
+            cmd += a + " ";
+        throw std::runtime_error("failed: " + cmd);
+    }
+}
+
+void XvfbHarness::MoveTo(int x, int y) {
+    const TPoint p = ToScreen(x, y);
+    // No --sync: it waits for ever when the pointer is already there. The server
+    // handles the move before any click sent after it anyway.
+    Xdotool({"mousemove", std::to_string(p.X), std::to_string(p.Y)});
+}
+
+void XvfbHarness::Click(int x, int y, int button) {
+    MoveTo(x, y);
+    Xdotool({"click", std::to_string(button)});
+}
+
+namespace {
+std::vector<char32_t> CodePoints(const std::string& utf8) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+KeySym KeySymOf(char32_t cp) {
+    if (cp == '\n') return XK_Return;
+    return cp < 0x100 ? static_cast<KeySym>(cp) : static_cast<KeySym>(0x01000000u | cp);
+}
+} // namespace
+
+void XvfbHarness::EnsureKeys(const std::vector<unsigned long>& keysyms) {
+    ::Display* d = XOpenDisplay(display_.c_str());
+    if (!d) throw std::runtime_error("cannot open " + display_ + " to prepare the keyboard");
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(d, &low, &high);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    auto present = [&](KeySym ks) {
+        for (int k = 0; k < (high - low + 1) * perCode; ++k)
+            if (map[k] == ks) return true;
+        return false;
+    };
+    int next = high;
+    for (KeySym ks : keysyms) {
+        if (present(ks)) continue;
+        // A free key from the top of the range takes the character for good, so
+        // nothing is re-bound while the program is still reading earlier keys.
+        while (next >= low) {
+            bool free = true;
+            for (int c = 0; c < perCode; ++c)
+                free = free && map[(next - low) * perCode + c] == NoSymbol;
+            if (free) break;
+            --next;
+        }
+        if (next < low) break;
+        KeySym both[2] = {ks, ks};
+        XChangeKeyboardMapping(d, next, 2, both, 1);
+        for (int c = 0; c < perCode; ++c)
+            map[(next - low) * perCode + c] = c < 2 ? ks : NoSymbol;
+        --next;
+    }
+    XFree(map);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+void XvfbHarness::Type(const std::string& utf8) {
+    // xdotool would re-bind a spare key for each character outside the keymap and
+    // undo it at once, racing the program that has yet to read the key; so every
+    // character gets its own key first and is then pressed by name.
+    std::vector<unsigned long> keysyms;
+    std::vector<std::string> args{"key", "--delay", "30"};
+    for (char32_t cp : CodePoints(utf8)) {
+        const KeySym ks = KeySymOf(cp);
+        keysyms.push_back(ks);
+        const char* name = XKeysymToString(ks);
+        if (!name) throw std::runtime_error("no key for a character to type");
+        args.push_back(name);
+    }
+    EnsureKeys(keysyms);
+    Xdotool(args);
+}
+
+void XvfbHarness::Key(const std::string& keysym) {
+    Xdotool({"key", "--delay", "30", keysym});
+}
+
+void XvfbHarness::KeyToWindow(const std::string& windowId, const std::string& keysym) {
+    Xdotool({"windowfocus", "--sync", windowId});
+    Key(keysym);
+}
+
+TBitmap XvfbHarness::Screenshot(const std::string& pngPath) {
+    // Read straight from the server: the software pointer is left out of such reads.
+    ::Display* d = XOpenDisplay(display_.c_str());
+    if (!d) throw std::runtime_error("cannot open " + display_ + " for a screenshot");
+    XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(width_),
+                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    if (!image) {
+        XCloseDisplay(d);
+        throw std::runtime_error("screenshot failed on " + display_);
+    }
+    TBitmap shot(width_, height_);
+    for (int y = 0; y < height_; ++y) {
+        std::uint32_t* row = shot.MutableScanLine(y);
+        for (int x = 0; x < width_; ++x)
+            row[x] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    XCloseDisplay(d);
+    if (!pngPath.empty()) pictures::SavePng(shot, pngPath);
+    return shot;
+}

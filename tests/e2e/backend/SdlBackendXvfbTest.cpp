@@ -1,0 +1,289 @@
+// The SDL backend in this process, on a private X server.
+#include "Graphics.h"
+#include "MessageBoxFlags.h"
+#include "XvfbHarness.h"
+#include "backend/sdl/SdlBackendImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <future>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A desktop in which neighbouring pixels differ, so any shift or scaling error shows.
+TBitmap Pattern(int w, int h) {
+    TBitmap b(w, h);
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = b.MutableScanLine(y);
+        for (int x = 0; x < w; ++x)
+            row[x] = 0xFF000000u | (std::uint32_t(x * 37 + y) & 255) << 16 |
+                     (std::uint32_t(y * 11 + x / 3) & 255) << 8 | std::uint32_t((x ^ y) & 255);
+    }
+    return b;
+}
+
+class SdlBackendOnXvfb : public ::testing::Test {
+  protected:
+    void Start(int w, int h, SdlOptions options = {}) {
+        if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+        x_ = std::make_unique<XvfbHarness>(w, h);
+        ::setenv("DISPLAY", x_->Display().c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        backendOwner_ = CreateSdlBackend(options);
+        b_ = dynamic_cast<SdlBackendImpl*>(backendOwner_.get());
+        ASSERT_NE(b_, nullptr);
+    }
+    void TearDown() override {
+        backendOwner_.reset();
+        x_.reset();
+        ::unsetenv("TARVENA_REFUSE_DISPLAY_SWITCH");
+    }
+    // Switches to 640×480 and shows the pattern, as the program's first screen would.
+    TBitmap ShowPattern() {
+        b_->SetMode({640, 480, 16});
+        TBitmap desktop = Pattern(640, 480);
+        b_->Present(desktop);
+        x_->SetDesktopSize(640, 480);
+        EXPECT_TRUE(x_->WaitForWindowOfPid(::getpid()));
+        // What the window's appearance brought (the pointer found inside it) is no test input.
+        while (b_->NextEvent(b_->Ticks() + 200)) {
+        }
+        return desktop;
+    }
+    std::string Artefact(const std::string& name) {
+        const fs::path dir = fs::path(TARVENA_BINARY_DIR) / "e2e-artefacts";
+        fs::create_directories(dir);
+        return (dir / name).string();
+    }
+    // The next event of `type`, skipping others, within two seconds.
+    std::optional<InputEvent> Next(InputEvent::Type type) {
+        const std::uint32_t end = b_->Ticks() + 2000;
+        while (auto e = b_->NextEvent(end))
+            if (e->type == type) return e;
+        return std::nullopt;
+    }
+
+    std::unique_ptr<XvfbHarness> x_;
+    std::unique_ptr<Backend> backendOwner_;
+    SdlBackendImpl* b_ = nullptr;
+};
+
+TEST_F(SdlBackendOnXvfb, StartsWithTheMonitorsModeAndSwitchesOnlyTheVirtualDesktop) {
+    Start(1024, 768);
+    EXPECT_EQ(b_->CurrentMode(), (DisplayMode{1024, 768, 24}));
+    EXPECT_EQ(b_->Window(), nullptr); // no window before the first frame
+    ShowPattern();
+    EXPECT_EQ(b_->CurrentMode(), (DisplayMode{640, 480, 16}));
+    const RunResult info = RunProgram({"xdpyinfo", "-display", x_->Display()});
+    EXPECT_NE(info.out.find("dimensions:    1024x768 pixels"), std::string::npos);
+    b_->SetMode({1024, 768, 24});
+    EXPECT_EQ(b_->Layout().factor, 1);
+    EXPECT_EQ(b_->Layout().target, Bounds(0, 0, 1024, 768));
+}
+
+TEST_F(SdlBackendOnXvfb, ModeSwitchesAreRefusedThroughTheOptionOrTheEnvironmentHook) {
+    Start(800, 600);
+    EXPECT_TRUE(b_->TestMode({640, 480, 16}));
+    EXPECT_FALSE(b_->TestMode({0, 480, 16}));
+    EXPECT_FALSE(b_->TestMode({640, 480, 7}));
+
+    SdlOptions refusing;
+    refusing.refuseModes = true;
+    EXPECT_FALSE(CreateSdlBackend(refusing)->TestMode({640, 480, 16}));
+    const std::pair<const char*, bool> env[] = {{"1", false}, {"0", true}, {"", true}};
+    for (auto [value, accepted] : env) {
+        ::setenv("TARVENA_REFUSE_DISPLAY_SWITCH", value, 1);
+        EXPECT_EQ(CreateSdlBackend()->TestMode({640, 480, 16}), accepted) << "'" << value << "'";
+    }
+}
+
+struct ScreenCase {
+    int w, h;
+};
+class SdlBackendScreens : public SdlBackendOnXvfb,
+                          public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(SdlBackendScreens, ThePresentedDesktopFillsItsScaledAreaExactlyWithBlackBars) {
+    const ScreenCase s = GetParam();
+    Start(s.w, s.h);
+    const TBitmap desktop = ShowPattern();
+    const std::string png =
+        Artefact("sdl-backend-" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
+    const TBitmap shot = x_->Screenshot(png);
+    ASSERT_EQ(shot.Width(), s.w);
+    ASSERT_EQ(shot.Height(), s.h);
+    const DesktopLayout l = LayoutDesktop(640, 480, s.w, s.h);
+    ASSERT_FALSE(l.Smooth());
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            const std::uint32_t got = shot.ScanLine(y)[x] | 0xFF000000u;
+            std::uint32_t want = 0xFF000000u;
+            if (l.target.Contains(x, y)) {
+                const TPoint d = OutputToDesktop(l, x, y);
+                want = desktop.ScanLine(d.Y)[d.X];
+            }
+            ASSERT_EQ(got, want) << "screen pixel " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SdlBackendScreens,
+                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1024, 768},
+                                           ScreenCase{1280, 960}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
+
+TEST_F(SdlBackendOnXvfb, ASmallerScreenShowsTheWholeDesktopReducedSmoothly) {
+    Start(512, 384);
+    b_->SetMode({640, 480, 16});
+    // Four flat quarters: their middles must come out in their own colours.
+    TBitmap desktop(640, 480);
+    const std::uint32_t colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            desktop.MutableScanLine(y)[x] = colours[(y >= 240) * 2 + (x >= 320)];
+    b_->Present(desktop);
+    ASSERT_TRUE(x_->WaitForWindowOfPid(::getpid()));
+    EXPECT_TRUE(b_->Layout().Smooth());
+    const std::string png = Artefact("sdl-backend-512x384-smooth.png");
+    const TBitmap shot = x_->Screenshot(png);
+    EXPECT_EQ(shot.ScanLine(96)[128] | 0xFF000000u, colours[0]);
+    EXPECT_EQ(shot.ScanLine(96)[384] | 0xFF000000u, colours[1]);
+    EXPECT_EQ(shot.ScanLine(288)[128] | 0xFF000000u, colours[2]);
+    EXPECT_EQ(shot.ScanLine(288)[384] | 0xFF000000u, colours[3]);
+    // The mouse at the screen's far corner is at the desktop's far corner.
+    EXPECT_EQ(b_->WindowToDesktop(511, 383), (TPoint{639, 479}));
+}
+
+TEST_F(SdlBackendOnXvfb, MouseAndKeyboardArriveInDesktopCoordinates) {
+    Start(1280, 960); // ×2
+    ShowPattern();
+    x_->MoveTo(100, 50);
+    auto move = Next(InputEvent::Type::MouseMove);
+    ASSERT_TRUE(move);
+    EXPECT_EQ((TPoint{move->x, move->y}), (TPoint{100, 50}));
+
+    struct ClickCase {
+        int x, y, xButton;
+        TMouseButton button;
+        TShiftState held;
+    };
+    for (const ClickCase c : {ClickCase{0, 0, 1, TMouseButton::mbLeft, ssLeft},
+                              ClickCase{639, 479, 3, TMouseButton::mbRight, ssRight},
+                              ClickCase{321, 187, 2, TMouseButton::mbMiddle, ssMiddle}}) {
+        x_->Click(c.x, c.y, c.xButton);
+        auto down = Next(InputEvent::Type::MouseDown);
+        ASSERT_TRUE(down);
+        EXPECT_EQ((TPoint{down->x, down->y}), (TPoint{c.x, c.y}));
+        EXPECT_EQ(down->button, c.button);
+        EXPECT_EQ(down->shift, c.held);
+        auto up = Next(InputEvent::Type::MouseUp);
+        ASSERT_TRUE(up);
+        EXPECT_EQ(up->button, c.button);
+        EXPECT_EQ((TPoint{up->x, up->y}), (TPoint{c.x, c.y}));
+    }
+
+    x_->MoveTo(320, 240); // the keyboard follows the pointer when no window manager runs
+    x_->Key("BackSpace");
+    auto key = Next(InputEvent::Type::KeyDown);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->key, Key::Backspace);
+    x_->Type("žA");
+    std::string typed;
+    for (int i = 0; i < 2; ++i)
+        if (auto t = Next(InputEvent::Type::TextInput)) typed += t->text;
+    EXPECT_EQ(typed, "žA");
+}
+
+TEST_F(SdlBackendOnXvfb, WaitingForTheNextEventSleepsInsteadOfSpinning) {
+    Start(640, 480);
+    ShowPattern();
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+    const std::uint32_t start = b_->Ticks();
+    std::optional<InputEvent> e;
+    do
+        e = b_->NextEvent(start + 400);
+    while (e); // stray window events are no input
+    const std::uint32_t waited = b_->Ticks() - start;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    const double cpuMs = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+    EXPECT_GE(waited, 400u);
+    EXPECT_LT(waited, 1000u);
+    EXPECT_LT(cpuMs, 100.0) << "a wait of 400 ms used " << cpuMs << " ms of processor time";
+}
+
+TEST_F(SdlBackendOnXvfb, CursorsAreCreatedOnceAndNothingHidesThePointer) {
+    Start(640, 480);
+    ShowPattern();
+    auto image = std::make_shared<CursorImage>();
+    image->width = image->height = 16;
+    image->hotX = 3;
+    image->hotY = 5;
+    image->argb.assign(256, 0xFF000000u);
+    CursorHandle a = image;
+    auto hand = std::make_shared<CursorImage>();
+    hand->system = CursorImage::System::Hand;
+    auto broken = std::make_shared<CursorImage>();
+    broken->width = 16; // no pixels: shows the arrow instead
+
+    b_->SetCursor(a);
+    b_->SetCursor(a);
+    EXPECT_EQ(b_->Cursors().Created(), 1);
+    b_->SetCursor(hand);
+    b_->SetCursor(std::make_shared<CursorImage>(*hand)); // another handle, same system shape
+    EXPECT_EQ(b_->Cursors().Created(), 2);
+    b_->SetCursor(nullptr);
+    EXPECT_TRUE(b_->Cursors().Hidden());
+    b_->SetCursor(broken);
+    EXPECT_FALSE(b_->Cursors().Hidden());
+    EXPECT_EQ(b_->Cursors().Created(), 3); // + the arrow
+}
+
+// Message boxes block their caller, so the box runs on a thread of its own while
+// this one plays the pupil.
+TEST_F(SdlBackendOnXvfb, MessageBoxesAnswerEnterAndEscBeforeAndAfterTheWindowExists) {
+    Start(1024, 768);
+    struct BoxCase {
+        bool windowFirst;
+        unsigned flags;
+        const char* key;
+        int answer;
+    };
+    for (const BoxCase c : {BoxCase{false, MB_OK | MB_ICONERROR, "Return", IDOK},
+                            BoxCase{false, MB_YESNO | MB_ICONQUESTION, "Escape", IDNO},
+                            BoxCase{true, MB_YESNO | MB_ICONQUESTION, "Return", IDYES},
+                            BoxCase{true, MB_OK | MB_ICONINFORMATION, "Escape", IDOK}}) {
+        if (c.windowFirst && !b_->Window()) ShowPattern();
+        const std::string caption = std::string("Tarvena Zeměpis ") + c.key;
+        auto answer = std::async(std::launch::async, [&] {
+            return b_->MessageBox("První řádek.\n\rDruhý řádek.", caption, c.flags);
+        });
+        const auto box = x_->WaitForWindowNamed(caption);
+        ASSERT_TRUE(box) << caption;
+        x_->KeyToWindow(*box, c.key);
+        ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
+        EXPECT_EQ(answer.get(), c.answer) << caption;
+    }
+}
+
+TEST_F(SdlBackendOnXvfb, WithoutAFolderChooserTheBoxSaysSoAndNothingIsChosen) {
+    Start(1024, 768);
+    b_->chooserSearchPath = "/nonexistent";
+    auto chosen = std::async(std::launch::async,
+                             [&] { return b_->SelectDirectory("Vyberte složku", "", ""); });
+    const auto box = x_->WaitForWindowNamed("Vyberte složku");
+    ASSERT_TRUE(box);
+    x_->KeyToWindow(*box, "Return");
+    ASSERT_EQ(chosen.wait_for(5s), std::future_status::ready);
+    EXPECT_FALSE(chosen.get());
+}
+
+} // namespace
