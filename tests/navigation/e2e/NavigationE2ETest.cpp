@@ -1,0 +1,112 @@
+// A pupil's road in the real program under Xvfb, on the default installation:
+// a group, a topic, a kind, a count and a name with Czech letters, after which
+// the continue and print buttons have played their animations to the end.
+#include "../../platform/TempDir.h"
+#include "Graphics.h"
+#include "XvfbHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ArtefactDir() {
+    const fs::path dir = fs::path(TARVENA_BINARY_DIR) / "e2e-artefacts";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The display runs at 16 bits per pixel: colours may lose their lowest bits.
+bool Near(TColor a, TColor b) {
+    auto close = [](int x, int y) { return std::abs(x - y) <= 8; };
+    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
+           close(GetBValue(a), GetBValue(b));
+}
+
+// How many pixels of `expected` differ from the screenshot placed at (left, top)
+// of the 640×480 desktop.
+int Mismatches(const XvfbHarness& x, const TBitmap& shot, const TBitmap& expected, int left,
+               int top) {
+    int bad = 0;
+    for (int y = 0; y < expected.Height(); ++y) {
+        for (int xx = 0; xx < expected.Width(); ++xx) {
+            const TPoint p = x.ToScreen(left + xx, top + y);
+            if (!Near(shot.Pixel(p.X, p.Y), expected.Pixel(xx, y))) ++bad;
+        }
+    }
+    return bad;
+}
+
+TBitmap Frame(const std::string& stripPath, int frameWidth, int frame) {
+    TBitmap strip;
+    strip.LoadFromFile(stripPath);
+    TBitmap out(frameWidth, strip.Height());
+    out.Canvas().CopyRect(Rect(0, 0, frameWidth, strip.Height()), strip.Canvas(),
+                          Rect(frame * frameWidth, 0, (frame + 1) * frameWidth, strip.Height()));
+    return out;
+}
+
+TEST(NavigationOnXvfb, TopicKindCountAndACzechNameSwitchContinueAndPrintOn) {
+    if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    TempDir dir;
+    const std::string media = dir.str() + "/media/";
+    const std::string hd = dir.str() + "/hd/";
+    const RunResult made = RunProgram({TARVENA_CONTENT, "--media", media, "--install", hd}, {},
+                                      std::chrono::seconds(60));
+    ASSERT_EQ(made.exitCode, 0) << made.out;
+    dir.Write("config/tarvena/TARVENA.INI", "[ZEM]\r\nCD=" + media + "\r\nHD=" + hd + "\r\n");
+
+    XvfbHarness x(800, 600);
+    x.SetDesktopSize(640, 480);
+    x.Launch({GEOTARV}, {"XDG_CONFIG_HOME=" + dir.str() + "/config"});
+    ASSERT_TRUE(x.WaitForProgramWindow(15s).has_value());
+
+    // The title page covers everything until it is clicked away, which works
+    // once every screen exists; the topic screen's own background then shows.
+    TBitmap background;
+    background.LoadFromFile(media + "BMP/select/bckg.bmp");
+    // Points between the group column and the topic column, free of controls.
+    const TPoint probes[] = {{316, 120}, {316, 300}, {316, 450}};
+    int attempt = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            // A new point each time: a pointer that does not move never reports
+            // having arrived.
+            x.Click(probes[0].X, probes[0].Y + (++attempt % 2));
+            const TBitmap shot = x.Screenshot();
+            for (const TPoint& probe : probes) {
+                const TPoint p = x.ToScreen(probe.X, probe.Y);
+                if (!Near(shot.Pixel(p.X, p.Y), background.Pixel(probe.X, probe.Y))) return false;
+            }
+            return true;
+        },
+        30s));
+
+    // Group 3, its second topic (Africa), the matching game, 10 examples.
+    x.Click(8 + 150, 262 + 26);
+    TBitmap topic;
+    topic.LoadFromFile(media + "BMP/select/r_08_0.bmp");
+    x.Click(333 + 150, 205 + topic.Height() / 2);
+    x.Click(464 + 76, 248 + 36);
+    x.Click(210 + 21, 299 + 14);
+    x.Type("Čížek Šťastný");
+
+    const TBitmap pokr = Frame(media + "BMP/setup/pokracuj.bmp", 94, 22);
+    const TBitmap tisk = Frame(media + "BMP/setup/tiskni.bmp", 96, 22);
+    const fs::path shotPath = ArtefactDir() / "navigation-setup-ready.png";
+    bool ready = WaitUntil(
+        [&] {
+            const TBitmap shot = x.Screenshot(shotPath.string());
+            return Mismatches(x, shot, pokr, 526, 457) == 0 &&
+                   Mismatches(x, shot, tisk, 24, 457) == 0;
+        },
+        10s);
+    EXPECT_TRUE(ready) << "see " << shotPath;
+    EXPECT_TRUE(x.Program().Running());
+}
+
+} // namespace
