@@ -293,6 +293,24 @@ int Screens::RightSlotOfCurrent() const {
     return wndTest->Test.Records.at(wndTest->Test.Current).RightSlot;
 }
 
+void Screens::ClickThenClickDuring(const TControl* first, const TControl* second, std::uint32_t delayMs) {
+    // Robot::Click would hold the button down until the first handler returns;
+    // a pupil has let go long before.
+    const TPoint a = Middle(first);
+    InputEvent e;
+    e.x = a.X;
+    e.y = a.Y;
+    e.type = InputEvent::Type::MouseMove;
+    robot_->Later(0, e);
+    e.type = InputEvent::Type::MouseDown;
+    robot_->Later(0, e);
+    e.type = InputEvent::Type::MouseUp;
+    robot_->Later(10, e);
+    const TPoint b = Middle(second);
+    robot_->LaterClick(delayMs, b.X, b.Y);
+    robot_->Advance(1000);
+}
+
 TPoint Screens::Middle(const TControl* c) {
     return c->ClientToScreen(TPoint{c->Width() / 2, c->Height() / 2});
 }

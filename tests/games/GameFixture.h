@@ -86,6 +86,9 @@ public:
             Answer(right(pos) ? rs : rs % 3 + 1);
         }
     }
+    // A pupil's click on `first` and, `delayMs` later (while what the first click
+    // started may still be waiting), a click on `second`; then a second passes.
+    void ClickThenClickDuring(const TControl* first, const TControl* second, std::uint32_t delayMs);
     // Desktop point in the middle of a control.
     static TPoint Middle(const TControl* c);
     // The top-most shown form (what the pupil sees).

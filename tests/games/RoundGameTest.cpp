@@ -203,9 +203,7 @@ TEST_F(RoundGame, ASecondEvaluationAndNewExamplesAfterItChangeNothing) {
 TEST_F(RoundGame, AClickOnContinueDuringTheAnimationDoesNotRunAheadOfTheEvaluation) {
     Start(20);
     MarkEvenRowsWrong();
-    const TPoint pokr = Screens::Middle(game->Pokr);
-    robot.LaterClick(200, pokr.X, pokr.Y);
-    Evaluate();
+    s.ClickThenClickDuring(game->ibKont, game->Pokr, 200);
     EXPECT_TRUE(game->evaluated);
     EXPECT_EQ(game->Loads, 1);
     EXPECT_EQ(ExampleCount, 10);

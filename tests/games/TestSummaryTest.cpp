@@ -330,9 +330,8 @@ TEST_F(Summary, AShorterTestLeavesNoMarksOfTheLongerOneBefore) {
 TEST_F(Summary, AClickOnContinueDuringItsAnimationIsIgnored) {
     ASSERT_TRUE(s.StartTest(7, 5));
     s.AnswerAll(5, OddRight);
-    const TPoint pokr = Screens::Middle(wndTestSum->Pokr);
-    robot.LaterClick(100, pokr.X, pokr.Y);
-    robot.Click(wndTestSum->ibKont);
+    s.ClickThenClickDuring(wndTestSum->ibKont, wndTestSum->Pokr, 100);
+    EXPECT_TRUE(wndTestSum->evaluated);
     EXPECT_FALSE(wndTabulka->Visible());
     EXPECT_EQ(Screens::Top(), wndTestSum);
     EXPECT_EQ(fixture::ReadFile(s.HdFile("Vysledky.dat")), "");
