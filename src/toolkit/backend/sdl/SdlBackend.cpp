@@ -26,6 +26,12 @@ SdlBackendImpl::SdlBackendImpl(const SdlOptions& options)
     // Ctrl+C and kill end the program at once, as for any other program; SDL
     // would turn them into a request to close that the program may refuse.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The desktop is composed in memory; copying it to the window needs no 3D
+    // driver, and loading one costs more start-up time (a quarter of a second of
+    // processor time) than presenting frames saves. SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A message box or the folder chooser takes the focus; the desktop must stay.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
