@@ -30,8 +30,10 @@ TBitmap Pattern(int w, int h) {
 
 class SdlBackendOnXvfb : public ::testing::Test {
   protected:
-    void Start(int w, int h, SdlOptions options = {}) {
+    void SetUp() override {
         if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    }
+    void Start(int w, int h, SdlOptions options = {}) {
         x_ = std::make_unique<XvfbHarness>(w, h);
         ::setenv("DISPLAY", x_->Display().c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);

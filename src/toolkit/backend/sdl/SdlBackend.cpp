@@ -49,6 +49,7 @@ SdlBackendImpl::~SdlBackendImpl() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    cursors_.Clear();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -1,10 +1,12 @@
 #include "SdlCursors.h"
 
-SdlCursors::~SdlCursors() {
+void SdlCursors::Clear() {
     for (auto& [key, e] : images_)
         if (e.cursor) SDL_FreeCursor(e.cursor);
     for (auto& [key, c] : system_)
         if (c) SDL_FreeCursor(c);
+    images_.clear();
+    system_.clear();
 }
 
 int SdlCursors::Created() const {

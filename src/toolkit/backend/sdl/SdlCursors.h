@@ -9,12 +9,14 @@
 class SdlCursors {
   public:
     SdlCursors() = default;
-    ~SdlCursors();
+    ~SdlCursors() { Clear(); }
     SdlCursors(const SdlCursors&) = delete;
     SdlCursors& operator=(const SdlCursors&) = delete;
 
     // nullptr hides the pointer.
     void Show(const CursorHandle& cursor);
+    // Frees every cursor (before the video subsystem goes, which owns them).
+    void Clear();
     // How many SDL cursors exist (for tests of the cache).
     int Created() const;
     bool Hidden() const { return hidden_; }
