@@ -15,6 +15,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
+  # the Xvfb harness binds keys for typing through Xlib (also a dependency of libsdl2-dev)
+  libx11-dev
 )
 
 SUDO=""
