@@ -143,11 +143,7 @@ void SdlBackendImpl::Redraw() {
     if (texture_ && haveFrame_) {
         const DesktopLayout l = Layout();
         SDL_SetTextureScaleMode(texture_, l.Smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        // A frame of the former size (just after a mode change) keeps its scale
-        // until the next frame replaces it.
-        const int f = std::max(l.factor, 1);
-        SDL_Rect dst{l.target.Left, l.target.Top, l.Smooth() ? l.target.Width() : textureWidth_ * f,
-                     l.Smooth() ? l.target.Height() : textureHeight_ * f};
+        const SDL_Rect dst{l.target.Left, l.target.Top, l.target.Width(), l.target.Height()};
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
