@@ -6,20 +6,6 @@
 
 #include <ctime>
 
-#if __has_include("USetup.h")
-#include "USetup.h"
-#define HAVE_SETUP_SCREEN 1
-#endif
-#if __has_include("UTest.h")
-#include "UTest.h"
-#define HAVE_TEST_SCREEN 1
-#endif
-#if __has_include("UTestSum.h") && __has_include("UTestSum2.h")
-#include "UTestSum.h"
-#include "UTestSum2.h"
-#define HAVE_TEST_SUMMARY 1
-#endif
-
 TwndTabulka* wndTabulka = nullptr;
 
 struct TwndTabulka::State {
@@ -142,20 +128,24 @@ void TwndTabulka::RecordResult(const std::string& suffix, const TBitmap& callerB
     caller->Hide();
 }
 
-static TForm* ScreenFor(std::uint16_t code) {
+// The screens to return to are found among the program's forms by name: the
+// results library sits below the game and setup screens and does not see them.
+static const char* ScreenNameFor(std::uint16_t code) {
     switch (code) {
-#ifdef HAVE_TEST_SCREEN
-    case rtTest: return wndTest;
-#endif
-#ifdef HAVE_TEST_SUMMARY
+    case rtTest:
+        return "wndTest";
+    case rtSpoj:
+        return "wndSpoj";
+    case rtSpravne:
+        return "wndSpravne";
+    case rtObrazky:
+        return "wndObrazky";
     case rtTestSummary:
-        if (ExampleCount > 10) return wndTestSum2;
-        return wndTestSum;
-#endif
-#ifdef HAVE_SETUP_SCREEN
-    case rtSetup: return wndSetup;
-#endif
-    default: return nullptr;
+        return ExampleCount > 10 ? "wndTestSum2" : "wndTestSum";
+    case rtSetup:
+        return "wndSetup";
+    default:
+        return nullptr;
     }
 }
 
@@ -174,7 +164,9 @@ void TwndTabulka::ibZpetClick(TObject*) {
                 kProgramTitle, MB_ICONERROR);
         }
     }
-    if (TForm* screen = ScreenFor(ReturnTo)) screen->Show();
+    if (const char* name = ScreenNameFor(ReturnTo)) {
+        if (TForm* screen = Screen->FindForm(name)) screen->Show();
+    }
     WaitPumping(100);
     Close();
 }
