@@ -11,35 +11,74 @@ const char* const kEvaluationHint =
     "       Kliknutím\n\r   na hodnocení\n\r      se zobrazí\n\rsprávná odpověď.";
 
 const TFrameLayout& FrameLayoutOf(TGameScreen screen) {
-    static const TFrameLayout spoj{
-        .Caption = "Spojovačky", .HelpPage = 0, .TitlePicture = "BMP\\2bck", .ToolbarFolder = "bmp\\",
-        .HasKont = true, .HasNove = true, .HasPokr = true, .ReturnCode = rtSpoj,
-        .ResultSuffix = "_b.res", .VyhodnLeft = 569, .VyhodnTop = 120, .VyhodnStep = 32,
-        .HasCheckUp = true};
-    static const TFrameLayout spravne{
-        .Caption = "Správné odpovědi", .HelpPage = 0, .TitlePicture = "bmp\\3bck",
-        .ToolbarFolder = "bmp\\", .HasKont = true, .HasNove = true, .HasPokr = true,
-        .ReturnCode = rtSpravne, .ResultSuffix = "_c.res", .VyhodnLeft = 605, .VyhodnTop = 101,
-        .VyhodnStep = 36, .HasCheckUp = true};
-    static const TFrameLayout obrazky{
-        .Caption = "Obrázkové úlohy", .HelpPage = 0, .TitlePicture = "bmp\\4bck",
-        .ToolbarFolder = "bmp\\", .HasKont = true, .HasNove = true, .HasPokr = true,
-        .ReturnCode = rtObrazky, .ResultSuffix = "_d.res", .VyhodnLeft = 605, .VyhodnTop = 101,
-        .VyhodnStep = 36, .HasCheckUp = false};
-    static const TFrameLayout test{
-        .Caption = "Test", .HelpPage = 0, .TitlePicture = "BMP\\1bck", .ToolbarFolder = "BMP\\",
-        .HasKont = false, .HasNove = true, .HasPokr = false, .ReturnCode = rtTest,
-        .ResultSuffix = "_a.res"};
-    static const TFrameLayout summary{
-        .Caption = "Test Summary", .HelpPage = -3, .TitlePicture = "", .ToolbarFolder = "BMP\\",
-        .HasKont = true, .HasNove = false, .HasPokr = true, .ReturnCode = rtTestSummary,
-        .ResultSuffix = "_a.res"};
+    static const TFrameLayout spoj{.Caption = "Spojovačky",
+                                   .HelpPage = 0,
+                                   .TitlePicture = "BMP\\2bck",
+                                   .ToolbarFolder = "bmp\\",
+                                   .HasKont = true,
+                                   .HasNove = true,
+                                   .HasPokr = true,
+                                   .ReturnCode = rtSpoj,
+                                   .ResultSuffix = "_b.res",
+                                   .VyhodnLeft = 569,
+                                   .VyhodnTop = 120,
+                                   .VyhodnStep = 32,
+                                   .HasCheckUp = true};
+    static const TFrameLayout spravne{.Caption = "Správné odpovědi",
+                                      .HelpPage = 0,
+                                      .TitlePicture = "bmp\\3bck",
+                                      .ToolbarFolder = "bmp\\",
+                                      .HasKont = true,
+                                      .HasNove = true,
+                                      .HasPokr = true,
+                                      .ReturnCode = rtSpravne,
+                                      .ResultSuffix = "_c.res",
+                                      .VyhodnLeft = 605,
+                                      .VyhodnTop = 101,
+                                      .VyhodnStep = 36,
+                                      .HasCheckUp = true};
+    static const TFrameLayout obrazky{.Caption = "Obrázkové úlohy",
+                                      .HelpPage = 0,
+                                      .TitlePicture = "bmp\\4bck",
+                                      .ToolbarFolder = "bmp\\",
+                                      .HasKont = true,
+                                      .HasNove = true,
+                                      .HasPokr = true,
+                                      .ReturnCode = rtObrazky,
+                                      .ResultSuffix = "_d.res",
+                                      .VyhodnLeft = 605,
+                                      .VyhodnTop = 101,
+                                      .VyhodnStep = 36,
+                                      .HasCheckUp = false};
+    static const TFrameLayout test{.Caption = "Test",
+                                   .HelpPage = 0,
+                                   .TitlePicture = "BMP\\1bck",
+                                   .ToolbarFolder = "BMP\\",
+                                   .HasKont = false,
+                                   .HasNove = true,
+                                   .HasPokr = false,
+                                   .ReturnCode = rtTest,
+                                   .ResultSuffix = "_a.res"};
+    static const TFrameLayout summary{.Caption = "Test Summary",
+                                      .HelpPage = -3,
+                                      .TitlePicture = "",
+                                      .ToolbarFolder = "BMP\\",
+                                      .HasKont = true,
+                                      .HasNove = false,
+                                      .HasPokr = true,
+                                      .ReturnCode = rtTestSummary,
+                                      .ResultSuffix = "_a.res"};
     switch (screen) {
-    case TGameScreen::Spoj: return spoj;
-    case TGameScreen::Spravne: return spravne;
-    case TGameScreen::Obrazky: return obrazky;
-    case TGameScreen::Test: return test;
-    case TGameScreen::TestSummary: break;
+    case TGameScreen::Spoj:
+        return spoj;
+    case TGameScreen::Spravne:
+        return spravne;
+    case TGameScreen::Obrazky:
+        return obrazky;
+    case TGameScreen::Test:
+        return test;
+    case TGameScreen::TestSummary:
+        break;
     }
     return summary;
 }
@@ -53,7 +92,7 @@ TImageButton* MakeToolbarButton(TGameFrame* form, const std::string& name, int l
     return b;
 }
 
-}  // namespace
+} // namespace
 
 TGameFrame::TGameFrame(TComponent* owner, const TFrameLayout& layout)
     : TScreenForm(owner), layout_(layout) {
@@ -176,4 +215,6 @@ void TGameFrame::RecordResult() {
     wndTabulka->RecordResult(layout_.ResultSuffix, Pozadi->Picture().Bitmap(), this);
 }
 
-void TGameFrame::ShowSetup() { wndSetup->Show(); }
+void TGameFrame::ShowSetup() {
+    wndSetup->Show();
+}

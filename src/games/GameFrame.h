@@ -13,17 +13,17 @@
 // What distinguishes one game screen's frame from another's.
 struct TFrameLayout {
     std::string Caption;
-    int HelpPage = 0;           // help page of the title strip; 0: the current GameKind
-    std::string TitlePicture;   // CdPath + this + TopicNo + ".bmp"; empty: copied from elsewhere
-    std::string ToolbarFolder;  // "bmp\\" or "BMP\\" (one folder, written as each screen names it)
+    int HelpPage = 0;          // help page of the title strip; 0: the current GameKind
+    std::string TitlePicture;  // CdPath + this + TopicNo + ".bmp"; empty: copied from elsewhere
+    std::string ToolbarFolder; // "bmp\\" or "BMP\\" (one folder, written as each screen names it)
     bool HasKont = true;
     bool HasNove = true;
     bool HasPokr = true;
-    std::uint16_t ReturnCode = 0;  // ReturnTo of the results table opened by ibTab
-    std::string ResultSuffix;      // "_a.res" … "_d.res"
+    std::uint16_t ReturnCode = 0; // ReturnTo of the results table opened by ibTab
+    std::string ResultSuffix;     // "_a.res" … "_d.res"
     // Evaluation icons Vyhodn1..Vyhodn10 of the games played in rows.
     int VyhodnLeft = 0, VyhodnTop = 0, VyhodnStep = 0;
-    bool HasCheckUp = true;  // the picture tasks open a task on CheckDown instead
+    bool HasCheckUp = true; // the picture tasks open a task on CheckDown instead
 };
 
 enum class TGameScreen { Spoj, Spravne, Obrazky, Test, TestSummary };
@@ -42,7 +42,7 @@ inline constexpr int kPokrFrames = 23;
 inline constexpr int kPokrFrameMs = 20;
 
 class TGameFrame : public TScreenForm {
-public:
+  public:
     TGameFrame(TComponent* owner, const TFrameLayout& layout);
 
     const TFrameLayout& Layout() const { return layout_; }
@@ -78,7 +78,7 @@ public:
     virtual void ibZpetClick(TObject* sender);
     virtual void PokrClick(TObject*) {}
 
-protected:
+  protected:
     // The screen's own creation steps, run between the toolbar pictures and the
     // sounds.
     virtual void FormCreateOwn() {}
@@ -87,7 +87,7 @@ protected:
     void RecordResult();
     static void ShowSetup();
 
-private:
+  private:
     void FormCreate(TObject* sender);
     TFrameLayout layout_;
     bool animating_ = false;

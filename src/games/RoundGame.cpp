@@ -107,7 +107,8 @@ void TRoundGame::ibKontMouseDown(TObject*, TMouseButton, TShiftState, int, int) 
     ibNove->Deactivate();
     ibKont->SetCursor(1);
     ibNove->SetCursor(1);
-    for (int row = 1; row <= RoundSize; ++row) LockRow(row);
+    for (int row = 1; row <= RoundSize; ++row)
+        LockRow(row);
 }
 
 void TRoundGame::ibNoveMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
@@ -150,4 +151,6 @@ void TRoundGame::CheckDown(TObject* sender, TMouseButton, TShiftState, int, int)
     wndHint->ShowBeside(RowHint(icon->Tag), corner.X, corner.Y);
 }
 
-void TRoundGame::CheckUp(TObject*, TMouseButton, TShiftState, int, int) { wndHint->Hide(); }
+void TRoundGame::CheckUp(TObject*, TMouseButton, TShiftState, int, int) {
+    wndHint->Hide();
+}

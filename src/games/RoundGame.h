@@ -12,15 +12,15 @@
 inline constexpr int kRowCount = 10;
 
 class TRoundGame : public TGameFrame {
-public:
+  public:
     TRoundGame(TComponent* owner, const TFrameLayout& layout);
 
     // Vyhodn1..Vyhodn10 (tags 1..10); Vyhodn[row - 1].
     std::array<TExtImage*, kRowCount> Vyhodn{};
-    TImageList imglstVyhodn{32, 32};  // 0 the right mark, 1 the wrong mark
+    TImageList imglstVyhodn{32, 32}; // 0 the right mark, 1 the wrong mark
 
-    int RoundSize = 10;      // rows of the round being played: 5 or 10
-    bool evaluated = false;  // from the evaluation until the next round starts
+    int RoundSize = 10;     // rows of the round being played: 5 or 10
+    bool evaluated = false; // from the evaluation until the next round starts
 
     // First step of a game started from the setup screen (LoadQuestions follows).
     virtual void StartGame();
@@ -39,7 +39,7 @@ public:
     void CheckUp(TObject* sender, TMouseButton b, TShiftState s, int x, int y);
     void CheckMouseEnter(TObject* sender);
 
-protected:
+  protected:
     // What each game decides for its rows (row = 1..10).
     virtual bool RowIsRight(int row) const = 0;
     // The text of the hint pop-up beside a wrong mark.
@@ -55,6 +55,6 @@ protected:
     // The screen's own creation steps after the common ones of the rows.
     virtual void FormCreateRows() {}
 
-private:
+  private:
     void ClearIcon(int row);
 };

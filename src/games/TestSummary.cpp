@@ -27,8 +27,8 @@ TTestSummary::TTestSummary(TComponent* owner, const std::vector<TPlaceSpec>& pla
     }
     for (std::size_t i = 0; i < places.size(); ++i) {
         const TPlaceSpec& spec = places[i];
-        TExtImage* icon =
-            Place(Make<TExtImage>("Odp" + std::to_string(i + 1)), spec.IconLeft, spec.IconTop, 32, 32);
+        TExtImage* icon = Place(Make<TExtImage>("Odp" + std::to_string(i + 1)), spec.IconLeft,
+                                spec.IconTop, 32, 32);
         icon->Tag = spec.Position;
         icon->SetCursor(1);
         icon->OnClick = [this](TObject* s) { OdpClick(s); };

@@ -10,13 +10,13 @@
 
 // Where one place of the summary lies. Place p shows the question asked p-th.
 struct TPlaceSpec {
-    int Position;  // 1..20, the Tag of both controls
+    int Position; // 1..20, the Tag of both controls
     int LabelLeft, LabelTop, LabelWidth;
     int IconLeft, IconTop;
 };
 
 class TTestSummary : public TGameFrame {
-public:
+  public:
     // `places` in the order of the controls' names: lbOt1/Odp1 first.
     TTestSummary(TComponent* owner, const std::vector<TPlaceSpec>& places);
     ~TTestSummary() override;
@@ -48,6 +48,6 @@ public:
     void PokrClick(TObject* sender) override;
     void ibZpetClick(TObject* sender) override;
 
-protected:
+  protected:
     void FormCreateOwn() override;
 };

@@ -40,7 +40,7 @@ std::string TooFewQuestionsMessage(std::size_t available) {
            std::to_string(LargestExampleCount(available)) + " příkladů.";
 }
 
-}  // namespace
+} // namespace
 
 TwndTest::TwndTest(TComponent* owner) : TGameFrame(owner, FrameLayoutOf(TGameScreen::Test)) {
     Name = "wndTest";
@@ -113,7 +113,8 @@ void TwndTest::StartTest() {
 void TwndTest::FitAnswer(TLabel* label) {
     int height = 16;
     label->Font().SetHeight(-height);
-    while (height > kMinAnswerHeight && TextWidthIn(label->Font(), label->Caption()) > label->Width()) {
+    while (height > kMinAnswerHeight &&
+           TextWidthIn(label->Font(), label->Caption()) > label->Width()) {
         --height;
         label->Font().SetHeight(-height);
     }
@@ -123,13 +124,16 @@ void TwndTest::ShowNextQuestion() {
     if (!Test.DrawNext(ProgramRandom())) return;
     const TZaznam& q = Test.Records[Test.Current];
     lbOtazka->SetCaption(q.Question);
-    for (int slot = 1; slot <= 3; ++slot) lbOdp[slot - 1]->SetCaption(q.Answer(slot));
-    for (TLabel* label : lbOdp) FitAnswer(label);
+    for (int slot = 1; slot <= 3; ++slot)
+        lbOdp[slot - 1]->SetCaption(q.Answer(slot));
+    for (TLabel* label : lbOdp)
+        FitAnswer(label);
     ClearMarks();
 }
 
 void TwndTest::ClearMarks() {
-    for (TImage* mark : Vyhodn) mark->Picture().Clear();
+    for (TImage* mark : Vyhodn)
+        mark->Picture().Clear();
 }
 
 void TwndTest::ShowMark(int slot, const TBitmap& picture) {
@@ -156,9 +160,15 @@ void TwndTest::lbOdpClick(TObject* sender) {
     if (!Visible()) return;
 
     switch (Test.AfterAnswer(ExampleCount)) {
-    case TAfterAnswer::BackToSummary: SummaryInUse()->Show(); break;
-    case TAfterAnswer::Finish: FinishTest(); break;
-    case TAfterAnswer::NextQuestion: ShowNextQuestion(); break;
+    case TAfterAnswer::BackToSummary:
+        SummaryInUse()->Show();
+        break;
+    case TAfterAnswer::Finish:
+        FinishTest();
+        break;
+    case TAfterAnswer::NextQuestion:
+        ShowNextQuestion();
+        break;
     }
 }
 
@@ -175,7 +185,8 @@ void TwndTest::FinishTest() {
 void TwndTest::ShowAnsweredQuestion(int pos) {
     const TZaznam& q = Test.RecordAt(pos);
     lbOtazka->SetCaption(q.Question);
-    for (int slot = 1; slot <= 3; ++slot) lbOdp[slot - 1]->SetCaption(q.Answer(slot));
+    for (int slot = 1; slot <= 3; ++slot)
+        lbOdp[slot - 1]->SetCaption(q.Answer(slot));
     ClearMarks();
     ShowMark(q.ChosenSlot, PicChosen);
 }

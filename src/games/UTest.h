@@ -8,13 +8,13 @@
 #include <cstdint>
 
 class TwndTest : public TGameFrame {
-public:
+  public:
     explicit TwndTest(TComponent* owner);
     ~TwndTest() override;
 
     TLabel* lbOtazka;
-    std::array<TLabel*, 3> lbOdp{};     // lbOdp1..lbOdp3 (tags 1..3), the answer labels
-    std::array<TImage*, 3> Vyhodn{};    // Vyhodn1..Vyhodn3 (tags 1..3)
+    std::array<TLabel*, 3> lbOdp{};  // lbOdp1..lbOdp3 (tags 1..3), the answer labels
+    std::array<TImage*, 3> Vyhodn{}; // Vyhodn1..Vyhodn3 (tags 1..3)
     TBitmap PicRight, PicWrong, PicChosen;
 
     // The run of the test; the summary screens read and write it.
@@ -47,10 +47,10 @@ public:
     void ibNoveMouseDown(TObject* sender, TMouseButton b, TShiftState s, int x, int y);
     void ibZpetClick(TObject* sender) override;
 
-protected:
+  protected:
     void FormCreateOwn() override;
 
-private:
+  private:
     void ClearMarks();
     void ShowMark(int slot, const TBitmap& picture);
 };

@@ -3,7 +3,7 @@
 #include "TestSummary.h"
 
 class TwndTestSum : public TTestSummary {
-public:
+  public:
     explicit TwndTestSum(TComponent* owner);
 };
 

@@ -9,17 +9,25 @@ namespace {
 std::vector<TPlaceSpec> TwoColumns() {
     std::vector<TPlaceSpec> places;
     for (int r = 1; r <= 10; ++r) {
-        places.push_back({.Position = 2 * r - 1, .LabelLeft = 19, .LabelTop = 106 + 36 * (r - 1),
-                          .LabelWidth = 248, .IconLeft = 278, .IconTop = 101 + 36 * (r - 1)});
+        places.push_back({.Position = 2 * r - 1,
+                          .LabelLeft = 19,
+                          .LabelTop = 106 + 36 * (r - 1),
+                          .LabelWidth = 248,
+                          .IconLeft = 278,
+                          .IconTop = 101 + 36 * (r - 1)});
     }
     for (int r = 1; r <= 10; ++r) {
-        places.push_back({.Position = 2 * r, .LabelLeft = 346, .LabelTop = 106 + 36 * (r - 1),
-                          .LabelWidth = 250, .IconLeft = 605, .IconTop = 101 + 36 * (r - 1)});
+        places.push_back({.Position = 2 * r,
+                          .LabelLeft = 346,
+                          .LabelTop = 106 + 36 * (r - 1),
+                          .LabelWidth = 250,
+                          .IconLeft = 605,
+                          .IconTop = 101 + 36 * (r - 1)});
     }
     return places;
 }
 
-}  // namespace
+} // namespace
 
 TwndTestSum2::TwndTestSum2(TComponent* owner) : TTestSummary(owner, TwoColumns()) {
     Name = "wndTestSum2";

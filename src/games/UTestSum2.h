@@ -4,7 +4,7 @@
 #include "TestSummary.h"
 
 class TwndTestSum2 : public TTestSummary {
-public:
+  public:
     explicit TwndTestSum2(TComponent* owner);
 };
 

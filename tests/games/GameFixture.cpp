@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 
-#include "MemoryStream.h"
 #include "Cp1250.h"
+#include "MemoryStream.h"
 #include "UHelp.h"
 #include "UHint.h"
 #include "UMisc.h"
@@ -21,13 +21,15 @@ namespace fixture {
 namespace {
 
 std::filesystem::path MakeTempDir(const char* stem) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
     if (!::mkdtemp(tmpl.data())) std::abort();
     return tmpl;
 }
 
 std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -41,7 +43,8 @@ std::filesystem::path OnDisk(const std::filesystem::path& root, const std::strin
 }
 
 void PutLe(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 255));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 255));
 }
 
 // A 24-bit BMP whose column x has colour colourAt(x).
@@ -70,13 +73,16 @@ void WriteBmp(const std::filesystem::path& file, int width, int height, F colour
         row[3 * x + 1] = static_cast<char>(GetGValue(c));
         row[3 * x + 2] = static_cast<char>(GetRValue(c));
     }
-    for (int y = 0; y < height; ++y) out += row;
+    for (int y = 0; y < height; ++y)
+        out += row;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << out;
 }
 
 // Distinct colours, away from black, white and the screen colour.
-TColor NthColour(int n) { return RGB(20 + (n * 37) % 200, 30 + (n * 71) % 200, 40 + (n * 13) % 200); }
+TColor NthColour(int n) {
+    return RGB(20 + (n * 37) % 200, 30 + (n * 71) % 200, 40 + (n * 13) % 200);
+}
 
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::create_directories(file.parent_path());
@@ -87,9 +93,10 @@ std::vector<std::string> Topic7Lines() {
     std::vector<std::string> lines;
     for (int i = 0; i < 25; ++i) {
         const std::string n = std::to_string(i);
-        lines.insert(lines.end(), {Question7(i), "Správně " + n, "Špatně " + n + " a", "Špatně " + n + " b"});
+        lines.insert(lines.end(),
+                     {Question7(i), "Správně " + n, "Špatně " + n + " a", "Špatně " + n + " b"});
     }
-    lines.push_back("zbytek");  // a leftover line is no question
+    lines.push_back("zbytek"); // a leftover line is no question
     return lines;
 }
 
@@ -99,24 +106,44 @@ std::vector<std::string> Topic8Lines() {
     const std::string longText =
         "Která z uvedených řek protéká hlavním městem státu a vlévá se po dlouhé cestě přes "
         "nížiny a pahorkatiny do moře na severu kontinentu?";
-    const std::string longAnswer = "Odpověď se spoustou slov, která se do řádku popisku při plném písmu nevejde";
-    return {longText + " 0", "A0", "B0", "C0",
-            "Krátká 1", longAnswer, "B1", longAnswer + " a ještě mnohem, mnohem, mnohem delší "
-            "pokračování té odpovědi, které se nevejde ani při nejmenším dovoleném písmu",
-            longText + " 2", "A2", "B2", "C2",
-            "Krátká 3", "A3", "B3", "C3",
-            longText + " 4", "A4", "B4", "C4"};
+    const std::string longAnswer =
+        "Odpověď se spoustou slov, která se do řádku popisku při plném písmu nevejde";
+    return {longText + " 0",
+            "A0",
+            "B0",
+            "C0",
+            "Krátká 1",
+            longAnswer,
+            "B1",
+            longAnswer +
+                " a ještě mnohem, mnohem, mnohem delší "
+                "pokračování té odpovědi, které se nevejde ani při nejmenším dovoleném písmu",
+            longText + " 2",
+            "A2",
+            "B2",
+            "C2",
+            "Krátká 3",
+            "A3",
+            "B3",
+            "C3",
+            longText + " 4",
+            "A4",
+            "B4",
+            "C4"};
 }
 
-}  // namespace
+} // namespace
 
-std::string Question7(int i) { return "Otázka " + std::to_string(i); }
+std::string Question7(int i) {
+    return "Otázka " + std::to_string(i);
+}
 
 std::string ScrambledQuestionFile(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& line : lines) text += cp1250::FromUtf8(line) + "\r\n";
+    for (const auto& line : lines)
+        text += cp1250::FromUtf8(line) + "\r\n";
     TMemoryStream stream(std::vector<std::uint8_t>(text.begin(), text.end()));
-    UnscrambleStream(stream);  // its own inverse
+    UnscrambleStream(stream); // its own inverse
     return std::string(stream.View());
 }
 
@@ -155,16 +182,22 @@ void Media::Write(const std::string& path, int width, int height) {
 
 void Media::WriteStrip(const std::string& path, int frameWidth, int height, int frames) {
     std::vector<TColor> cs;
-    for (int f = 0; f < frames; ++f) cs.push_back(NthColour(next_++));
+    for (int f = 0; f < frames; ++f)
+        cs.push_back(NthColour(next_++));
     colours_[Lower(path)] = cs.front();
     WriteBmp(OnDisk(root_, path), frameWidth * frames, height,
              [&cs, frameWidth](int x) { return cs[x / frameWidth]; });
-    if (Lower(path).find("pokr") != std::string::npos) pokrFrames_.insert(pokrFrames_.end(), cs.begin(), cs.end());
+    if (Lower(path).find("pokr") != std::string::npos)
+        pokrFrames_.insert(pokrFrames_.end(), cs.begin(), cs.end());
 }
 
-TColor Media::ColourOf(const std::string& path) const { return colours_.at(Lower(path)); }
+TColor Media::ColourOf(const std::string& path) const {
+    return colours_.at(Lower(path));
+}
 
-TColor Media::PokrFrameColour(int index) const { return pokrFrames_.at(index); }
+TColor Media::PokrFrameColour(int index) const {
+    return pokrFrames_.at(index);
+}
 
 Media::~Media() {
     std::error_code ec;
@@ -174,8 +207,9 @@ Media::~Media() {
 Media::Media() : root_(MakeTempDir("tarvena-games-media")) {
     // Game screens.
     Write("BMP\\1bck_q.bmp", 640, 480);
-    Write("bmp\\3bck7.bmp", 238, 80);  // the rows game of the round tests
-    for (int topic : {7, 8, 9, 10}) Write("BMP\\1bck" + std::to_string(topic) + ".bmp", 238, 80);
+    Write("bmp\\3bck7.bmp", 238, 80); // the rows game of the round tests
+    for (int topic : {7, 8, 9, 10})
+        Write("BMP\\1bck" + std::to_string(topic) + ".bmp", 238, 80);
     for (const char* b : {"check", "new", "tab", "back"}) {
         Write(std::string("BMP\\") + b + "_0.bmp", 91, 75);
         Write(std::string("BMP\\") + b + "_1.bmp", 91, 75);
@@ -185,7 +219,8 @@ Media::Media() : root_(MakeTempDir("tarvena-games-media")) {
     Write("bmp\\4_yes.bmp", 25, 25);
     Write("bmp\\check_ok.bmp", 32, 32);
     Write("bmp\\check_ko.bmp", 32, 32);
-    for (int n : {5, 10, 15, 20}) Write("BMP\\sum_" + std::to_string(n) + ".bmp", 640, 480);
+    for (int n : {5, 10, 15, 20})
+        Write("BMP\\sum_" + std::to_string(n) + ".bmp", 640, 480);
     // The continue image: 12 + 11 frames.
     WriteStrip("BMP\\setup\\pokracuj.bmp", 94, 23, 12);
     WriteStrip("BMP\\setup\\pokr1.bmp", 94, 23, 11);
@@ -194,7 +229,8 @@ Media::Media() : root_(MakeTempDir("tarvena-games-media")) {
     Write("bmp\\hint_1.bmp", 10, 34);
     Write("bmp\\hint_2.bmp", 134, 34);
     Write("bmp\\hint_3.bmp", 17, 34);
-    for (const char* page : {"1", "2", "3", "4", "testsum"}) Write(std::string("BMP\\help\\") + page + ".bmp", 640, 480);
+    for (const char* page : {"1", "2", "3", "4", "testsum"})
+        Write(std::string("BMP\\help\\") + page + ".bmp", 640, 480);
     // Sounds are played only when their file exists; any bytes will do headless.
     WriteFile(root_ / "sound" / "click.wav", "RIFF");
     WriteFile(root_ / "sound" / "enter.wav", "RIFF");
@@ -208,9 +244,12 @@ Media::Media() : root_(MakeTempDir("tarvena-games-media")) {
     }
     WriteStrip("BMP\\setup\\tiskni.bmp", 96, 23, 12);
     WriteStrip("BMP\\setup\\tisk1.bmp", 96, 23, 11);
-    for (const char* k : {"1_0", "2_0", "1_1", "2_1"}) Write(std::string("BMP\\setup\\") + k + ".bmp", 152, 72);
-    for (const char* k : {"3_0", "4_0", "3_1", "4_1"}) Write(std::string("BMP\\setup\\") + k + ".bmp", 152, 70);
-    for (const char* s : {"t", "s", "r", "o"}) Write(std::string("bmp\\setup\\sampl_") + s + ".bmp", 297, 73);
+    for (const char* k : {"1_0", "2_0", "1_1", "2_1"})
+        Write(std::string("BMP\\setup\\") + k + ".bmp", 152, 72);
+    for (const char* k : {"3_0", "4_0", "3_1", "4_1"})
+        Write(std::string("BMP\\setup\\") + k + ".bmp", 152, 70);
+    for (const char* s : {"t", "s", "r", "o"})
+        Write(std::string("bmp\\setup\\sampl_") + s + ".bmp", 297, 73);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,13 +326,16 @@ bool Screens::StartTest(int topic, int count) {
     return true;
 }
 
-void Screens::Answer(int slot) { robot_->Click(wndTest->lbOdp[slot - 1]); }
+void Screens::Answer(int slot) {
+    robot_->Click(wndTest->lbOdp[slot - 1]);
+}
 
 int Screens::RightSlotOfCurrent() const {
     return wndTest->Test.Records.at(wndTest->Test.Current).RightSlot;
 }
 
-void Screens::ClickThenClickDuring(const TControl* first, const TControl* second, std::uint32_t delayMs) {
+void Screens::ClickThenClickDuring(const TControl* first, const TControl* second,
+                                   std::uint32_t delayMs) {
     // Robot::Click would hold the button down until the first handler returns;
     // a pupil has let go long before.
     const TPoint a = Middle(first);
@@ -323,4 +365,4 @@ TForm* Screens::Top() {
     return nullptr;
 }
 
-}  // namespace fixture
+} // namespace fixture

@@ -26,15 +26,15 @@ namespace fixture {
 
 // The picture files, by their path as the program writes it (lower-cased).
 class Media {
-public:
-    static Media& Shared();  // written once per test program
+  public:
+    static Media& Shared(); // written once per test program
     std::string Root() const { return root_.string() + "/"; }
     // The colour of a picture (a strip of frames: of its first frame).
     TColor ColourOf(const std::string& path) const;
     // The colour of frame `index` of the continue image's animation.
     TColor PokrFrameColour(int index) const;
 
-private:
+  private:
     Media();
     ~Media();
     void Write(const std::string& path, int width, int height);
@@ -61,7 +61,7 @@ int CountLines(const std::string& text);
 // The pupil's place: the toolkit with a headless backend and the screens the
 // test game uses, created in the program's order.
 class Screens {
-public:
+  public:
     Screens();
     ~Screens();
     Screens(const Screens&) = delete;
@@ -79,8 +79,7 @@ public:
     int RightSlotOfCurrent() const;
     // Answers every question: right where `right(position)` says so, else the
     // next place after the right one.
-    template <class F>
-    void AnswerAll(int count, F right) {
+    template <class F> void AnswerAll(int count, F right) {
         for (int pos = 1; pos <= count; ++pos) {
             const int rs = RightSlotOfCurrent();
             Answer(right(pos) ? rs : rs % 3 + 1);
@@ -94,11 +93,11 @@ public:
     // The top-most shown form (what the pupil sees).
     static TForm* Top();
 
-private:
+  private:
     HeadlessBackend* backend_ = nullptr;
     std::unique_ptr<Robot> robot_;
     std::filesystem::path hd_;
     Mt19937Random random_{20240601};
 };
 
-}  // namespace fixture
+} // namespace fixture

@@ -20,11 +20,12 @@ using fixture::Screens;
 namespace {
 
 class TTinyGame : public TRoundGame {
-public:
+  public:
     explicit TTinyGame(TComponent* owner) : TRoundGame(owner, FrameLayoutOf(TGameScreen::Spravne)) {
         Name = "wndTiny";
         for (int row = 1; row <= kRowCount; ++row) {
-            Rows[row - 1] = Place(Make<TLabel>("lbOt" + std::to_string(row)), 40, 106 + 36 * (row - 1), 500, 20);
+            Rows[row - 1] = Place(Make<TLabel>("lbOt" + std::to_string(row)), 40,
+                                  106 + 36 * (row - 1), 500, 20);
             Rows[row - 1]->SetCursor(2);
         }
     }
@@ -44,10 +45,12 @@ public:
         }
     }
 
-protected:
+  protected:
     void FormCreateRows() override { Pozadi->Picture().LoadFromFile(CdPath + "BMP\\1bck_q.bmp"); }
     bool RowIsRight(int row) const override { return Right[row - 1]; }
-    std::string RowHint(int row) const override { return "Správně je řádek " + std::to_string(row); }
+    std::string RowHint(int row) const override {
+        return "Správně je řádek " + std::to_string(row);
+    }
     void FitRound(int size) override {
         Fits.push_back(size);
         for (int row = 1; row <= kRowCount; ++row) {
@@ -64,10 +67,12 @@ TColor Shown(const TImage* image, int x = 0, int y = 0) {
     return image->Picture().Bitmap().Pixel(x, y);
 }
 
-TColor Colour(const std::string& path) { return Media::Shared().ColourOf(path); }
+TColor Colour(const std::string& path) {
+    return Media::Shared().ColourOf(path);
+}
 
 class RoundGame : public ::testing::Test {
-protected:
+  protected:
     Screens s;
     Robot& robot = s.robot();
     TTinyGame* game = nullptr;
@@ -87,7 +92,8 @@ protected:
     }
     // Every other row wrong, starting with row 2.
     void MarkEvenRowsWrong() {
-        for (int row = 1; row <= kRowCount; ++row) game->Right[row - 1] = row % 2 == 1;
+        for (int row = 1; row <= kRowCount; ++row)
+            game->Right[row - 1] = row % 2 == 1;
     }
     void Evaluate() { robot.Click(game->ibKont); }
 };
@@ -128,7 +134,8 @@ TEST_P(RoundSizes, ThePlayedRoundsAddUpToTheCountAndTheLastLeadsToTheTable) {
     for (std::size_t r = 0; r < c.sizes.size(); ++r) {
         const int size = c.sizes[r];
         ASSERT_EQ(game->RoundSize, size) << "round " << r;
-        for (int row = 1; row <= kRowCount; ++row) EXPECT_EQ(game->Rows[row - 1]->Visible(), row <= size);
+        for (int row = 1; row <= kRowCount; ++row)
+            EXPECT_EQ(game->Rows[row - 1]->Visible(), row <= size);
         Evaluate();
         right += (size + 1) / 2;
         wrong += size / 2;
@@ -142,7 +149,7 @@ TEST_P(RoundSizes, ThePlayedRoundsAddUpToTheCountAndTheLastLeadsToTheTable) {
             }
             EXPECT_EQ(mark, Colour(row % 2 ? "bmp\\check_ok.bmp" : "bmp\\check_ko.bmp"));
             EXPECT_EQ(game->Vyhodn[row - 1]->Cursor(), row % 2 ? 1 : 2);
-            EXPECT_EQ(game->Rows[row - 1]->Cursor(), 1);  // locked
+            EXPECT_EQ(game->Rows[row - 1]->Cursor(), 1); // locked
         }
         EXPECT_FALSE(game->ibKont->Active());
         EXPECT_FALSE(game->ibNove->Active());
@@ -158,7 +165,8 @@ TEST_P(RoundSizes, ThePlayedRoundsAddUpToTheCountAndTheLastLeadsToTheTable) {
                 EXPECT_TRUE(game->Vyhodn[row - 1]->Picture().Empty());
                 EXPECT_EQ(game->Vyhodn[row - 1]->Cursor(), 1);
             }
-            for (int row = 1; row <= game->RoundSize; ++row) EXPECT_EQ(game->Rows[row - 1]->Cursor(), 2);
+            for (int row = 1; row <= game->RoundSize; ++row)
+                EXPECT_EQ(game->Rows[row - 1]->Cursor(), 2);
         }
     }
     EXPECT_EQ(ExampleCount, 0);
@@ -178,11 +186,13 @@ INSTANTIATE_TEST_SUITE_P(Counts, RoundSizes,
 
 TEST_F(RoundGame, EvaluatedRoundLinesAreNeverDrawnAgainButReplacedOnesAre) {
     Start(20);
-    robot.Click(game->ibNove);  // lines 0..9 replaced by 10..19
+    robot.Click(game->ibNove); // lines 0..9 replaced by 10..19
     EXPECT_EQ(game->Loads, 2);
     Evaluate();
-    for (int line = 0; line < 10; ++line) EXPECT_FALSE(UsedLines->Contains(line));
-    for (int line = 10; line < 20; ++line) EXPECT_TRUE(UsedLines->Contains(line));
+    for (int line = 0; line < 10; ++line)
+        EXPECT_FALSE(UsedLines->Contains(line));
+    for (int line = 10; line < 20; ++line)
+        EXPECT_TRUE(UsedLines->Contains(line));
 }
 
 TEST_F(RoundGame, ASecondEvaluationAndNewExamplesAfterItChangeNothing) {
@@ -207,7 +217,8 @@ TEST_F(RoundGame, AClickOnContinueDuringTheAnimationDoesNotRunAheadOfTheEvaluati
     EXPECT_TRUE(game->evaluated);
     EXPECT_EQ(game->Loads, 1);
     EXPECT_EQ(ExampleCount, 10);
-    for (int row = 1; row <= 10; ++row) EXPECT_EQ(game->Rows[row - 1]->Cursor(), 1);
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_EQ(game->Rows[row - 1]->Cursor(), 1);
     robot.Click(game->Pokr);
     EXPECT_FALSE(game->evaluated);
     EXPECT_EQ(game->Loads, 2);
@@ -270,4 +281,4 @@ TEST_F(RoundGame, TheToolbarShowsTheTableHelpAndLeavesWithoutWriting) {
     EXPECT_EQ(fixture::ReadFile(s.HdFile("7_c.res")), "");
 }
 
-}  // namespace
+} // namespace

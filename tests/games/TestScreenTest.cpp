@@ -26,7 +26,9 @@ TColor Shown(const TImage* image, int x = 0, int y = 0) {
     return image->Picture().Bitmap().Pixel(x, y);
 }
 
-TColor Colour(const std::string& path) { return Media::Shared().ColourOf(path); }
+TColor Colour(const std::string& path) {
+    return Media::Shared().ColourOf(path);
+}
 
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
@@ -36,7 +38,7 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
 }
 
 class TestScreen : public ::testing::Test {
-protected:
+  protected:
     Screens s;
     Robot& robot = s.robot();
 };
@@ -51,10 +53,12 @@ TEST_F(TestScreen, StartPaintsTheTopicHeaderAndShowsADrawnQuestionWithItsAnswers
 
     const TZaznam& q = wndTest->Test.Records[wndTest->Test.Current];
     EXPECT_EQ(wndTest->lbOtazka->Caption(), q.Question);
-    for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(wndTest->lbOdp[slot - 1]->Caption(), q.Answer(slot));
+    for (int slot = 1; slot <= 3; ++slot)
+        EXPECT_EQ(wndTest->lbOdp[slot - 1]->Caption(), q.Answer(slot));
     EXPECT_EQ(q.Answer(q.RightSlot).rfind("Správně", 0), 0u);
     EXPECT_EQ(wndTest->Test.Asked(), 1);
-    for (TImage* mark : wndTest->Vyhodn) EXPECT_TRUE(mark->Picture().Empty());
+    for (TImage* mark : wndTest->Vyhodn)
+        EXPECT_TRUE(mark->Picture().Empty());
 }
 
 TEST_F(TestScreen, EachAnswerIsRecordedAndNoQuestionIsAskedTwice) {
@@ -65,7 +69,8 @@ TEST_F(TestScreen, EachAnswerIsRecordedAndNoQuestionIsAskedTwice) {
         EXPECT_TRUE(asked.insert(index).second) << "asked twice: " << index;
         const int slot = pos % 3 + 1;
         // Answer marks are clickable too.
-        robot.Click(pos % 2 ? static_cast<TControl*>(wndTest->lbOdp[slot - 1]) : wndTest->Vyhodn[slot - 1]);
+        robot.Click(pos % 2 ? static_cast<TControl*>(wndTest->lbOdp[slot - 1])
+                            : wndTest->Vyhodn[slot - 1]);
         EXPECT_EQ(wndTest->Test.Records[index].ChosenSlot, slot);
         EXPECT_EQ(wndTest->Test.Order[pos], index);
     }
@@ -102,7 +107,7 @@ TEST_F(TestScreen, TheChosenAnswerIsMarkedDuringThePause) {
     robot.LaterClick(500, q.X, q.Y);
     s.Answer(2);
     EXPECT_EQ(during, Colour("bmp\\4_yes.bmp"));
-    EXPECT_EQ(Shown(wndTest->Vyhodn[1]), clNone);  // cleared for the next question
+    EXPECT_EQ(Shown(wndTest->Vyhodn[1]), clNone); // cleared for the next question
 }
 
 TEST_F(TestScreen, TheResultsTableOpensDuringThePauseAndLeadsBackToTheRunningTest) {
@@ -114,7 +119,7 @@ TEST_F(TestScreen, TheResultsTableOpensDuringThePauseAndLeadsBackToTheRunningTes
     EXPECT_TRUE(wndTabulka->Visible());
     EXPECT_EQ(wndTabulka->ReturnTo, rtTest);
     EXPECT_EQ(Shown(wndTabulka->Pozadi, 5, 5), Colour("BMP\\1bck7.bmp"));
-    EXPECT_EQ(wndTest->Test.Asked(), 2);  // the answer went on behind the table
+    EXPECT_EQ(wndTest->Test.Asked(), 2); // the answer went on behind the table
     const int current = wndTest->Test.Current;
 
     robot.Click(wndTabulka->ibZpet);
@@ -135,7 +140,8 @@ TEST_F(TestScreen, NewExamplesDuringThePauseStartAFreshTestThatThePausedClickLea
 
     EXPECT_EQ(wndTest->Test.Asked(), 1);
     EXPECT_TRUE(wndTest->Test.AnswerEnabled);
-    for (const TZaznam& q : wndTest->Test.Records) EXPECT_EQ(q.ChosenSlot, 0);
+    for (const TZaznam& q : wndTest->Test.Records)
+        EXPECT_EQ(q.ChosenSlot, 0);
     s.Answer(3);
     EXPECT_EQ(wndTest->Test.Asked(), 2);
 }
@@ -222,7 +228,7 @@ struct TooFew {
 };
 
 class TopicTooSmall : public ::testing::TestWithParam<TooFew> {
-protected:
+  protected:
     Screens s;
 };
 
@@ -253,4 +259,4 @@ TEST(TestScreenQuestions, AFileJustLargeEnoughPlaysInFull) {
     EXPECT_TRUE(s.robot().Boxes().empty());
 }
 
-}  // namespace
+} // namespace

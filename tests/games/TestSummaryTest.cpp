@@ -29,7 +29,9 @@ TColor Shown(const TImage* image, int x = 0, int y = 0) {
     return image->Picture().Bitmap().Pixel(x, y);
 }
 
-TColor Colour(const std::string& path) { return Media::Shared().ColourOf(path); }
+TColor Colour(const std::string& path) {
+    return Media::Shared().ColourOf(path);
+}
 
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
@@ -48,12 +50,14 @@ int GradeOf(int right, int wrong) {
     return 5;
 }
 
-bool OddRight(int pos) { return pos % 2 == 1; }
+bool OddRight(int pos) {
+    return pos % 2 == 1;
+}
 
 // ---------------------------------------------------------------------------
 
 class WholeTest : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     Screens s;
     Robot& robot = s.robot();
 };
@@ -71,7 +75,8 @@ TEST_P(WholeTest, FromTheFirstQuestionToTheResultsTableAndBackToSetup) {
     EXPECT_FALSE(unused->Visible());
     EXPECT_TRUE(wndTest->Visible());
     EXPECT_EQ(summary->Caption(), "Test Summary");
-    EXPECT_EQ(Shown(summary->Pozadi, 300, 300), Colour("BMP\\sum_" + std::to_string(count) + ".bmp"));
+    EXPECT_EQ(Shown(summary->Pozadi, 300, 300),
+              Colour("BMP\\sum_" + std::to_string(count) + ".bmp"));
     EXPECT_EQ(Shown(summary->Pozadi, 5, 5), Colour("BMP\\1bck7.bmp"));
     for (int p = 1; p <= summary->PlaceCount(); ++p) {
         TLabel* label = summary->Places[p].Label;
@@ -97,7 +102,8 @@ TEST_P(WholeTest, FromTheFirstQuestionToTheResultsTableAndBackToSetup) {
     EXPECT_EQ(WrongCount, wrong);
     for (int p = 1; p <= count; ++p) {
         TExtImage* icon = summary->Places[p].Icon;
-        EXPECT_EQ(Shown(icon), Colour(OddRight(p) ? "bmp\\check_ok.bmp" : "bmp\\check_ko.bmp")) << p;
+        EXPECT_EQ(Shown(icon), Colour(OddRight(p) ? "bmp\\check_ok.bmp" : "bmp\\check_ko.bmp"))
+            << p;
         EXPECT_EQ(icon->Cursor(), OddRight(p) ? 1 : 2);
         EXPECT_EQ(icon->ShowHint(), !OddRight(p));
         EXPECT_EQ(summary->Places[p].Label->Cursor(), 1);
@@ -119,12 +125,13 @@ TEST_P(WholeTest, FromTheFirstQuestionToTheResultsTableAndBackToSetup) {
     const std::string log = fixture::ReadFile(s.HdFile("Vysledky.dat"));
     EXPECT_EQ(fixture::CountLines(log), 4);
     EXPECT_NE(log.find(cp1250::FromUtf8("Hra: Asie - Test")), std::string::npos);
-    EXPECT_EQ(fixture::ReadFile(s.HdFile("7_a.res")), "");  // written on leaving
+    EXPECT_EQ(fixture::ReadFile(s.HdFile("7_a.res")), ""); // written on leaving
 
     robot.Click(wndTabulka->ibZpet);
     EXPECT_FALSE(wndTabulka->Visible());
     EXPECT_EQ(Screens::Top(), wndSetup);
-    EXPECT_EQ(fixture::ReadFile(s.HdFile("7_a.res")), fixture::ResultRecord("Eva", right, wrong, GradeOf(right, wrong)));
+    EXPECT_EQ(fixture::ReadFile(s.HdFile("7_a.res")),
+              fixture::ResultRecord("Eva", right, wrong, GradeOf(right, wrong)));
     EXPECT_EQ(RightCount, right);
     EXPECT_EQ(WrongCount, wrong);
 }
@@ -134,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, WholeTest, ::testing::Values(5, 10, 15, 20));
 // ---------------------------------------------------------------------------
 
 class Summary : public ::testing::Test {
-protected:
+  protected:
     Screens s;
     Robot& robot = s.robot();
 };
@@ -223,13 +230,14 @@ TEST_F(Summary, MarksOpenNothingBeforeTheEvaluation) {
 
 TEST_F(Summary, TheWrongMarkHintIsTheFourLineTextByteForByte) {
     const std::string expected =
-        "       Klikn" "ut\xEDm\n\r   na hodnocen\xED\n\r      se zobraz\xED\n\rspr\xE1vn\xE1 odpov\xEC\xEF.";
+        "       Klikn"
+        "ut\xEDm\n\r   na hodnocen\xED\n\r      se zobraz\xED\n\rspr\xE1vn\xE1 odpov\xEC\xEF.";
     EXPECT_EQ(cp1250::FromUtf8(kEvaluationHint), expected);
     EXPECT_EQ(expected.size(), 69u);
 }
 
 class TableFromSummary : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     Screens s;
 };
 
@@ -298,7 +306,8 @@ TEST_F(Summary, LongQuestionsAreCutWithDotsAndShownWholeAsATooltip) {
         // The text one character longer (blanks at its end do not count) would
         // not have fitted.
         std::size_t m = utf8::Length(kept) + 1;
-        while (utf8::Trim(utf8::Left(question, m)) == kept) ++m;
+        while (utf8::Trim(utf8::Left(question, m)) == kept)
+            ++m;
         const std::string longer = utf8::Trim(utf8::Left(question, m)) + "...";
         EXPECT_GT(TextWidthIn(label->Font(), longer), label->Width());
     }
@@ -342,20 +351,20 @@ TEST_F(Summary, AClickOnContinueDuringItsAnimationIsIgnored) {
 
 TEST_F(Summary, AResultBelowTheTenBestIsLoggedButLeavesTheTableFileAlone) {
     std::string ten;
-    for (int k = 0; k < 10; ++k) ten += fixture::ResultRecord("Žák " + std::to_string(k), 20, 0, 1);
-    {
-        std::ofstream(s.HdFile("7_a.res"), std::ios::binary) << ten;
-    }
+    for (int k = 0; k < 10; ++k)
+        ten += fixture::ResultRecord("Žák " + std::to_string(k), 20, 0, 1);
+    { std::ofstream(s.HdFile("7_a.res"), std::ios::binary) << ten; }
     ASSERT_TRUE(s.StartTest(7, 5));
     s.AnswerAll(5, OddRight);
     robot.Click(wndTestSum->ibKont);
     robot.Click(wndTestSum->Pokr);
     EXPECT_EQ(Screens::Top(), wndTabulka);
-    for (const auto& row : wndTabulka->Rows) EXPECT_NE(row.Jmeno->Caption(), "Eva");
+    for (const auto& row : wndTabulka->Rows)
+        EXPECT_NE(row.Jmeno->Caption(), "Eva");
     robot.Click(wndTabulka->ibZpet);
     EXPECT_EQ(Screens::Top(), wndSetup);
     EXPECT_EQ(fixture::ReadFile(s.HdFile("7_a.res")), ten);
     EXPECT_EQ(fixture::CountLines(fixture::ReadFile(s.HdFile("Vysledky.dat"))), 4);
 }
 
-}  // namespace
+} // namespace
