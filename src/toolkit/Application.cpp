@@ -78,6 +78,7 @@ void FormShown(TForm* f) {
         f->FormStyle() != TFormStyle::fsStayOnTop)
         return;
     SetFocusedForm(f);
+    if (!f->ActiveEdit()) f->SetActiveEdit(FirstEdit(f));
 }
 
 void FormHidden(TForm* f) {

@@ -15,7 +15,9 @@ class TBitmap;
 enum class Key { None, Backspace, Tab, Enter, Escape, Delete, Left, Right, Up, Down, Home, End, F1, Other };
 
 struct InputEvent {
-    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, TextInput, Quit };
+    // Quit ends the message loop at once; CloseRequest is the user asking the
+    // window to close (the main form's Close runs, with its OnCloseQuery).
+    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, TextInput, Quit, CloseRequest };
     Type type = Type::MouseMove;
     int x = 0, y = 0;  // virtual desktop coordinates
     TMouseButton button = TMouseButton::mbLeft;

@@ -1,5 +1,7 @@
 #include "Compositor.h"
 
+#include "ToolkitInternal.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -201,9 +203,7 @@ void Compose(TBitmap& desktop, const std::vector<TForm*>& bottomToTop, const Hin
 
     TCanvas desk;
     BoundTarget deskBound(desk, TargetFor(s, 0, 0, s.width, s.height, full));
-    TForm* focused = nullptr;
-    for (TForm* f : bottomToTop)
-        if (f->Visible() && f->Enabled()) focused = f;
+    const TForm* focused = toolkit_detail::FocusedForm();
 
     for (TForm* f : bottomToTop) {
         if (!f->Visible()) continue;
@@ -243,11 +243,15 @@ void DrawTransparent(TCanvas& canvas, const TRect& dest, const TBitmap& bitmap, 
     const TCanvas::Target* t = TargetOf(canvas);
     TRect area = Intersect(dest, t ? t->clip : canvas.ClipRect());
     area = Intersect(area, TRect{0, 0, canvas.Width(), canvas.Height()});
+    const bool unscaled = dest.Width() == pw && dest.Height() == ph;
     for (int y = area.Top; y < area.Bottom; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y - dest.Top) * ph / dest.Height());
+        const int sy = unscaled ? y - dest.Top
+                                : static_cast<int>(static_cast<long long>(y - dest.Top) * ph / dest.Height());
         const std::uint32_t* src = bitmap.ScanLine(sy);
         for (int x = area.Left; x < area.Right; ++x) {
-            const int sx = static_cast<int>(static_cast<long long>(x - dest.Left) * pw / dest.Width());
+            const int sx = unscaled ? x - dest.Left
+                                    : static_cast<int>(static_cast<long long>(x - dest.Left) * pw /
+                                                       dest.Width());
             const std::uint32_t p = src[sx];
             if (keyed && (p & 0xFFFFFFu) == key) continue;
             if (t) {

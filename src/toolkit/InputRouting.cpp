@@ -205,7 +205,11 @@ void DeliverChar(TForm* f, char32_t key) {
         if (key == 0 || Core()->focused != f) return;
     }
     TEdit* edit = f->ActiveEdit();
-    if (UsableEdit(f, edit)) {
+    if (!UsableEdit(f, edit)) {
+        edit = FirstEdit(f);
+        if (edit) f->SetActiveEdit(edit);
+    }
+    if (edit) {
         Core()->routing = edit;
         if (key == 8) {
             edit->EditKeyPress(TEdit::EditKey::Backspace);
@@ -240,7 +244,8 @@ void Key(const InputEvent& e) {
         }
         return;
     }
-    TEdit* edit = UsableEdit(f, f->ActiveEdit()) ? f->ActiveEdit() : nullptr;
+    TEdit* edit = UsableEdit(f, f->ActiveEdit()) ? f->ActiveEdit() : FirstEdit(f);
+    if (edit) f->SetActiveEdit(edit);
     auto editKey = [&](TEdit::EditKey k) {
         if (!edit) return;
         s.routing = edit;
@@ -284,6 +289,14 @@ void RouteEvent(const InputEvent& e) {
     case InputEvent::Type::TextInput: Key(e); break;
     case InputEvent::Type::Quit:
         if (Application) Application->Terminate();
+        break;
+    case InputEvent::Type::CloseRequest:
+        if (!Application) break;
+        if (TForm* main = Application->MainForm()) {
+            Call(main, [&] { main->Close(); });
+        } else {
+            Application->Terminate();
+        }
         break;
     }
 }
@@ -346,7 +359,13 @@ void UpdateHint(std::uint32_t now) {
         if (!TickBefore(now, s->hintShownAt + Application->HintHidePause)) HideHint(true);
         return;
     }
-    if (s->hintDone || s->buttons != 0) return;
+    if (s->hintDone) return;
+    if (s->buttons != 0) {
+        // No tooltip while a button is held, nor after it on the same control
+        // (and no deadline left behind to wake the loop for nothing).
+        s->hintDone = true;
+        return;
+    }
     if (TickBefore(now, s->hintSince + Application->HintPause)) return;
     s->hintShown = true;
     s->hintShownAt = now;
@@ -383,6 +402,20 @@ void UpdateCursor() {
     s->cursorPushed = true;
     s->pushedCursor = handle;
     Application->GetBackend().SetCursor(handle);
+}
+
+TEdit* FirstEdit(TForm* f) {
+    TEdit* best = nullptr;
+    std::function<void(TWinControl*)> walk = [&](TWinControl* parent) {
+        for (TControl* c : parent->Controls()) {
+            if (auto* e = dynamic_cast<TEdit*>(c); e && UsableEdit(f, e) &&
+                                                    (!best || e->TabOrder < best->TabOrder))
+                best = e;
+            if (auto* w = dynamic_cast<TWinControl*>(c)) walk(w);
+        }
+    };
+    walk(f);
+    return best;
 }
 
 void ReleasePointer() {

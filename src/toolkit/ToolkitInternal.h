@@ -85,6 +85,9 @@ std::optional<std::uint32_t> NextHintDeadline();
 void HideHint(bool untilLeave);
 void UpdateCursor();
 void ReleasePointer();  // a modal box takes the mouse: forget presses and capture
+// The edit field that takes the keyboard when a form becomes active without one:
+// the first usable one by TabOrder.
+TEdit* FirstEdit(TForm* f);
 
 // Places a form by its Position and WindowState on the desktop (when showing it,
 // or, for a maximised form, when the desktop changes size).

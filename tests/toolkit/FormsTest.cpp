@@ -99,6 +99,13 @@ TEST_F(FormsTest, ClosingTheMainFormAsksFirstThenEndsTheApplication) {
     EXPECT_FALSE(other->Visible());
     EXPECT_FALSE(Application->Terminated());
 
+    // Closing the window from outside is the same attempt.
+    InputEvent close;
+    close.type = InputEvent::Type::CloseRequest;
+    Application->Dispatch(close);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(Application->Terminated());
+
     allow = true;
     main->Close();
     EXPECT_TRUE(Application->Terminated());

@@ -251,6 +251,23 @@ TEST_F(RoutingTest, KeyPreviewSeesKeysBeforeTheEditAndCanSwallowThem) {
     EXPECT_EQ(edit->Text(), "bc");
 }
 
+TEST_F(RoutingTest, ShowingAFormGivesTheKeyboardToItsFirstEditByTabOrder) {
+    TForm* f = Application->CreateOwnedForm<TForm>();
+    f->SetBounds(0, 0, 200, 100);
+    auto* second = Add<TEdit>(f, "Second", 0, 0, 100, 20);
+    second->TabOrder = 1;
+    auto* first = Add<TEdit>(f, "First", 0, 30, 100, 20);
+    first->TabOrder = 0;
+    f->Show();
+    R().Type("Eva");
+    EXPECT_EQ(first->Text(), "Eva");
+    EXPECT_TRUE(first->Focused());
+    R().Click(second);
+    R().Type("Jan");
+    EXPECT_EQ(second->Text(), "Jan");
+    EXPECT_FALSE(first->Focused());
+}
+
 TEST_F(RoutingTest, KeysGoToTheFocusedFormOnlyWhileItIsEnabled) {
     TForm* a = NewForm("A", 0, 0, 100, 100);
     TForm* b = NewForm("B", 100, 0, 100, 100);
@@ -399,6 +416,23 @@ TEST_F(RoutingTest, TooltipAppearsAfterThePauseWithItsLinesAndGoesAway) {
     EXPECT_EQ(Application->ShownHint(), "");
     R().MoveTo(5, 5);
     EXPECT_EQ(Application->ShownHint(), "");
+}
+
+TEST_F(RoutingTest, NoTooltipWhileAButtonIsHeldAndNothingLeftToWakeTheLoop) {
+    TForm* f = NewForm("F", 0, 0, 320, 240);
+    Add<TImage>(f, "Plain", 0, 0, 50, 50);
+    auto* tipped = Add<TImage>(f, "Tipped", 100, 0, 50, 50);
+    tipped->SetHint("tip");
+    tipped->SetShowHint(true);
+    R().Press(10, 10);
+    R().MoveTo(110, 10);  // dragged over the control with a tooltip
+    R().Advance(1000);
+    EXPECT_EQ(Application->ShownHint(), "");
+    // With nothing due, an idle wait ends at once in the backend's Quit: no stale
+    // tooltip moment keeps the loop turning.
+    Backend().QuitWhenIdle = true;
+    Application->HandleMessage();
+    EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(RoutingTest, TooltipNeedsShowHintAndText) {
