@@ -79,6 +79,8 @@ public:
     void SetCursor(TCursor c);
     int Width() const;   // virtual desktop size
     int Height() const;
+    // Where the pointer is, in desktop coordinates (its last known place).
+    TPoint CursorPos() const;
     const std::vector<TForm*>& Forms() const { return forms_; }
     TForm* FindForm(const std::string& name) const;
 

@@ -43,6 +43,11 @@ int TScreen::Height() const {
                                                     : 0;
 }
 
+TPoint TScreen::CursorPos() const {
+    const toolkit_detail::AppCore* core = toolkit_detail::Core();
+    return core ? TPoint{core->px, core->py} : TPoint{};
+}
+
 TForm* TScreen::FindForm(const std::string& name) const {
     for (TForm* f : forms_) {
         if (std::equal(f->Name.begin(), f->Name.end(), name.begin(), name.end(),

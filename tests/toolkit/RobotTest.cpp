@@ -98,6 +98,7 @@ TEST_F(RobotTest, ClickOnAControlHitsItsMiddle) {
     image->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { at = {x, y}; };
     R().Click(image);
     EXPECT_EQ(at, (TPoint{15, 5}));
+    EXPECT_EQ(Screen->CursorPos(), (TPoint{55, 65}));
 }
 
 TEST_F(RobotTest, ActionsQueuedForLaterHappenDuringAWait) {
