@@ -24,11 +24,13 @@ struct HandlerScope {
     toolkit_detail::AppCore* core;
 };
 
-}  // namespace
+} // namespace
 
 namespace toolkit_detail {
 
-AppCore* Core() { return g_core; }
+AppCore* Core() {
+    return g_core;
+}
 
 Watch::Watch(TControl* c) : c_(c) {
     if (g_core) g_core->watches.push_back(&c_);
@@ -51,7 +53,9 @@ std::vector<TForm*> PaintOrder() {
 }
 
 namespace {
-bool CanTakeFocus(const TForm* f) { return f && f->Visible() && f->Enabled(); }
+bool CanTakeFocus(const TForm* f) {
+    return f && f->Visible() && f->Enabled();
+}
 
 TForm* TopmostFocusable() {
     const auto order = PaintOrder();
@@ -59,15 +63,17 @@ TForm* TopmostFocusable() {
         if (CanTakeFocus(*it)) return *it;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 void SetFocusedForm(TForm* f) {
     if (!g_core) return;
     g_core->focused = f;
-    if (Application) Application->Invalidate();  // the caret shows in the focused form
+    if (Application) Application->Invalidate(); // the caret shows in the focused form
 }
 
-TForm* FocusedForm() { return g_core ? g_core->focused : nullptr; }
+TForm* FocusedForm() {
+    return g_core ? g_core->focused : nullptr;
+}
 
 void FormShown(TForm* f) {
     if (!g_core || !f->Enabled()) return;
@@ -122,7 +128,7 @@ void RunOnDestroy(TForm* f) {
     }
 }
 
-}  // namespace toolkit_detail
+} // namespace toolkit_detail
 
 // ---------------------------------------------------------------- TApplication
 
@@ -149,7 +155,9 @@ Backend& TApplication::GetBackend() {
     return *backend_;
 }
 
-std::uint32_t TApplication::Ticks() { return backend_ ? backend_->Ticks() : 0; }
+std::uint32_t TApplication::Ticks() {
+    return backend_ ? backend_->Ticks() : 0;
+}
 
 void TApplication::RegisterForm(std::unique_ptr<TForm> form) {
     TForm* raw = form.get();
@@ -165,7 +173,8 @@ void TApplication::Run() {
             HandleException(mainForm_);
         }
     }
-    while (!terminated_) HandleMessage();
+    while (!terminated_)
+        HandleMessage();
 }
 
 void TApplication::ProcessMessages() {
@@ -275,8 +284,8 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 }
 
 std::optional<std::string> TApplication::SelectDirectory(const std::string& prompt,
-                                                          const std::string& root,
-                                                          const std::string& folder) {
+                                                         const std::string& root,
+                                                         const std::string& folder) {
     if (!backend_) return std::nullopt;
     PresentNow();
     toolkit_detail::ReleasePointer();
@@ -320,11 +329,13 @@ void TApplication::PresentNow() {
     }
 }
 
-const TBitmap& TApplication::Desktop() const { return state_->desktop; }
+const TBitmap& TApplication::Desktop() const {
+    return state_->desktop;
+}
 
 void TApplication::Dispatch(const InputEvent& e) {
     HandlerScope scope(state_.get());
-    TControl* outer = state_->routing;  // a dispatch nested in a handler's wait
+    TControl* outer = state_->routing; // a dispatch nested in a handler's wait
     state_->routing = nullptr;
     try {
         toolkit_detail::RouteEvent(e);

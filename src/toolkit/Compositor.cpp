@@ -18,7 +18,7 @@ const TCanvas* g_canvas = nullptr;
 TCanvas::Target g_target;
 
 class BoundTarget {
-public:
+  public:
     BoundTarget(TCanvas& canvas, const TCanvas::Target& target)
         : prevCanvas_(g_canvas), prevTarget_(g_target) {
         canvas.BindTarget(target);
@@ -32,7 +32,7 @@ public:
     BoundTarget(const BoundTarget&) = delete;
     BoundTarget& operator=(const BoundTarget&) = delete;
 
-private:
+  private:
     const TCanvas* prevCanvas_;
     TCanvas::Target prevTarget_;
 };
@@ -69,7 +69,9 @@ void Fill(const Surface& s, const TRect& r, std::uint32_t pixel) {
     }
 }
 
-bool Occupies(const TControl* c) { return c->Visible() && c->Width() > 0 && c->Height() > 0; }
+bool Occupies(const TControl* c) {
+    return c->Visible() && c->Width() > 0 && c->Height() > 0;
+}
 
 void PaintControl(const Surface& s, TControl* c, int ox, int oy, const TRect& clip,
                   std::vector<PaintError>& errors) {
@@ -124,7 +126,8 @@ void PaintFrame(TCanvas& desk, const TForm& f, bool active) {
     Line(desk, fr.Left, fr.Top, fr.Left + 1, fr.Bottom, RGB(64, 64, 64));
     Line(desk, fr.Right - 1, fr.Top, fr.Right, fr.Bottom, RGB(64, 64, 64));
     const TRect bar{fr.Left + kBorder, fr.Top + kBorder, fr.Right - kBorder, f.Top()};
-    Line(desk, bar.Left, bar.Top, bar.Right, bar.Bottom, active ? RGB(10, 36, 106) : RGB(128, 128, 128));
+    Line(desk, bar.Left, bar.Top, bar.Right, bar.Bottom,
+         active ? RGB(10, 36, 106) : RGB(128, 128, 128));
     if (!f.Caption().empty()) {
         desk.Font.SetBold(true);
         desk.Font.SetColor(clWhite);
@@ -162,9 +165,11 @@ void PaintHint(TCanvas& desk, const HintOverlay& hint, int desktopW, int desktop
     }
 }
 
-}  // namespace
+} // namespace
 
-bool HasFrame(const TForm& f) { return f.BorderStyle != TBorderStyle::bsNone; }
+bool HasFrame(const TForm& f) {
+    return f.BorderStyle != TBorderStyle::bsNone;
+}
 
 TRect CloseBoxRect(const TForm& f) {
     if (!HasFrame(f)) return TRect{};
@@ -178,7 +183,8 @@ TRect HintRect(const std::string& text, int x, int y, int desktopW, int desktopH
     c.Font.Assign(TFont());
     int w = 0;
     const auto lines = TextLines(c, text, false, 0);
-    for (const auto& line : lines) w = std::max(w, c.TextWidth(line));
+    for (const auto& line : lines)
+        w = std::max(w, c.TextWidth(line));
     w += 8;
     const int h = static_cast<int>(lines.size()) * LineHeight(c) + 6;
     // Below the pointer's tip; above it where the desktop ends.
@@ -199,7 +205,7 @@ void Compose(TBitmap& desktop, const std::vector<TForm*>& bottomToTop, const Hin
     s.pixels = desktop.MutableScanLine(0);
     s.stride = s.height > 1 ? static_cast<int>(desktop.MutableScanLine(1) - s.pixels) : s.width;
     const TRect full{0, 0, s.width, s.height};
-    Fill(s, full, 0xFF000000u);  // black where no form is
+    Fill(s, full, 0xFF000000u); // black where no form is
 
     TCanvas desk;
     BoundTarget deskBound(desk, TargetFor(s, 0, 0, s.width, s.height, full));
@@ -213,7 +219,8 @@ void Compose(TBitmap& desktop, const std::vector<TForm*>& bottomToTop, const Hin
         if (f->EraseBackground()) Fill(s, client, ColorToPixel(f->Color()));
         {
             TCanvas& canvas = f->Canvas();
-            BoundTarget bound(canvas, TargetFor(s, f->Left(), f->Top(), f->Width(), f->Height(), client));
+            BoundTarget bound(canvas,
+                              TargetFor(s, f->Left(), f->Top(), f->Width(), f->Height(), client));
             try {
                 f->Paint(canvas);
                 if (f->OnPaint) f->OnPaint(f);
@@ -235,7 +242,8 @@ const TCanvas::Target* TargetOf(const TCanvas& canvas) {
     return g_canvas == &canvas && g_target.pixels ? &g_target : nullptr;
 }
 
-void DrawTransparent(TCanvas& canvas, const TRect& dest, const TBitmap& bitmap, TColor transparent) {
+void DrawTransparent(TCanvas& canvas, const TRect& dest, const TBitmap& bitmap,
+                     TColor transparent) {
     const int pw = bitmap.Width(), ph = bitmap.Height();
     if (pw <= 0 || ph <= 0 || dest.Empty()) return;
     const bool keyed = transparent != clNone;
@@ -245,13 +253,15 @@ void DrawTransparent(TCanvas& canvas, const TRect& dest, const TBitmap& bitmap, 
     area = Intersect(area, TRect{0, 0, canvas.Width(), canvas.Height()});
     const bool unscaled = dest.Width() == pw && dest.Height() == ph;
     for (int y = area.Top; y < area.Bottom; ++y) {
-        const int sy = unscaled ? y - dest.Top
-                                : static_cast<int>(static_cast<long long>(y - dest.Top) * ph / dest.Height());
+        const int sy =
+            unscaled ? y - dest.Top
+                     : static_cast<int>(static_cast<long long>(y - dest.Top) * ph / dest.Height());
         const std::uint32_t* src = bitmap.ScanLine(sy);
         for (int x = area.Left; x < area.Right; ++x) {
-            const int sx = unscaled ? x - dest.Left
-                                    : static_cast<int>(static_cast<long long>(x - dest.Left) * pw /
-                                                       dest.Width());
+            const int sx =
+                unscaled
+                    ? x - dest.Left
+                    : static_cast<int>(static_cast<long long>(x - dest.Left) * pw / dest.Width());
             const std::uint32_t p = src[sx];
             if (keyed && (p & 0xFFFFFFu) == key) continue;
             if (t) {
@@ -304,7 +314,9 @@ std::vector<std::string> TextLines(const TCanvas& canvas, const std::string& tex
     return lines;
 }
 
-int LineHeight(const TCanvas& canvas) { return std::max(canvas.TextHeight("Ág"), 1); }
+int LineHeight(const TCanvas& canvas) {
+    return std::max(canvas.TextHeight("Ág"), 1);
+}
 
 TCanvas& MeasureCanvas() {
     // Never freed: measuring may happen while static objects go away.
@@ -312,4 +324,4 @@ TCanvas& MeasureCanvas() {
     return bitmap->Canvas();
 }
 
-}  // namespace compositor
+} // namespace compositor

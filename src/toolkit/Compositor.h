@@ -13,11 +13,11 @@ namespace compositor {
 constexpr int kBorder = 2;
 constexpr int kCaptionHeight = 20;
 bool HasFrame(const TForm& f);
-TRect CloseBoxRect(const TForm& f);  // desktop coordinates
+TRect CloseBoxRect(const TForm& f); // desktop coordinates
 
 struct HintOverlay {
     std::string text;
-    int x = 0, y = 0;  // the pointer's position
+    int x = 0, y = 0; // the pointer's position
 };
 
 struct PaintError {
@@ -51,4 +51,4 @@ int LineHeight(const TCanvas& canvas);
 // A canvas for measuring text (its font is whatever the caller assigns).
 TCanvas& MeasureCanvas();
 
-}  // namespace compositor
+} // namespace compositor

@@ -17,7 +17,9 @@ bool SameName(const std::string& a, const std::string& b) {
     });
 }
 
-bool IsWindowed(const TControl* c) { return dynamic_cast<const TWinControl*>(c) != nullptr; }
+bool IsWindowed(const TControl* c) {
+    return dynamic_cast<const TWinControl*>(c) != nullptr;
+}
 
 // Aligning sets the bounds of aligned children; that must not realign again.
 int g_aligning = 0;
@@ -26,7 +28,7 @@ void MarkDirty() {
     if (Application) Application->Invalidate();
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TComponent
 
@@ -54,7 +56,8 @@ void TComponent::Adopt(std::unique_ptr<TComponent> child) {
     componentsView_.push_back(raw);
     auto* control = dynamic_cast<TControl*>(raw);
     auto* self = dynamic_cast<TWinControl*>(this);
-    if (control && self && !dynamic_cast<TForm*>(raw) && !control->Parent()) control->SetParent(self);
+    if (control && self && !dynamic_cast<TForm*>(raw) && !control->Parent())
+        control->SetParent(self);
 }
 
 void TComponent::DestroyComponents() {
@@ -69,7 +72,8 @@ void TComponent::DestroyComponents() {
 }
 
 std::unique_ptr<TComponent> TComponent::TakeOwned(TComponent* c) {
-    auto it = std::find_if(owned_.begin(), owned_.end(), [c](const auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(owned_.begin(), owned_.end(), [c](const auto& p) { return p.get() == c; });
     if (it == owned_.end()) return nullptr;
     std::unique_ptr<TComponent> result = std::move(*it);
     owned_.erase(it);
@@ -122,7 +126,9 @@ void TControl::SetCursor(TCursor c) {
     toolkit_detail::UpdateCursor();
 }
 
-void TControl::SetShowHint(bool v) { showHint_ = v; }
+void TControl::SetShowHint(bool v) {
+    showHint_ = v;
+}
 
 void TControl::SetAlign(TAlign a) {
     if (align_ == a) return;
@@ -155,7 +161,8 @@ void TControl::SetParent(TWinControl* p) {
 
 TForm* TControl::ParentForm() const {
     const TControl* c = this;
-    while (c->parent_) c = c->parent_;
+    while (c->parent_)
+        c = c->parent_;
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
@@ -205,7 +212,9 @@ bool TControl::Showing() const {
     return dynamic_cast<const TForm*>(this) != nullptr;
 }
 
-void TControl::Invalidate() { Changed(); }
+void TControl::Invalidate() {
+    Changed();
+}
 
 void TControl::Repaint() {
     MarkDirty();
@@ -228,11 +237,15 @@ void TControl::MouseMove(TShiftState s, int x, int y) {
     if (OnMouseMove) OnMouseMove(this, s, x, y);
 }
 
-bool TControl::HitTest(int x, int y) const { return ClientRect().Contains(x, y); }
+bool TControl::HitTest(int x, int y) const {
+    return ClientRect().Contains(x, y);
+}
 
 void TControl::Paint(TCanvas&) {}
 
-void TControl::Changed() { MarkDirty(); }
+void TControl::Changed() {
+    MarkDirty();
+}
 
 // ---------------------------------------------------------------- TWinControl
 
@@ -241,7 +254,8 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl() {
     DestroyComponents();
     // Children owned elsewhere outlive their parent without one.
-    for (TControl* c : children_) c->parent_ = nullptr;
+    for (TControl* c : children_)
+        c->parent_ = nullptr;
     children_.clear();
 }
 
@@ -277,7 +291,8 @@ void TWinControl::Realign() {
             case TAlign::alClient:
                 c->SetBounds(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
                 break;
-            case TAlign::alNone: break;
+            case TAlign::alNone:
+                break;
             }
         }
     };
@@ -376,7 +391,8 @@ void TLabel::Adjust() {
         return;
     }
     int w = 0;
-    for (const auto& line : lines) w = std::max(w, canvas.TextWidth(line));
+    for (const auto& line : lines)
+        w = std::max(w, canvas.TextWidth(line));
     // Right-aligned labels keep their right edge.
     const int left = alignment_ == TAlignment::taRightJustify ? Left() + Width() - w : Left();
     SetBounds(left, Top(), w, h);
@@ -464,7 +480,9 @@ bool TPanel::InRegion(int x, int y) const {
     return inside;
 }
 
-bool TPanel::HitTest(int x, int y) const { return ClientRect().Contains(x, y) && InRegion(x, y); }
+bool TPanel::HitTest(int x, int y) const {
+    return ClientRect().Contains(x, y) && InRegion(x, y);
+}
 
 void TPanel::Paint(TCanvas& canvas) {
     canvas.Brush.Color = Color();
@@ -487,7 +505,7 @@ int EditScroll(const TCanvas& canvas, const std::u32string& text, int caret, int
     const int caretX = canvas.TextWidth(utf8::Encode(text.substr(0, caret)));
     return std::max(0, caretX + 2 * kEditMargin - width);
 }
-}  // namespace
+} // namespace
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
     color_ = clWhite;
@@ -497,7 +515,7 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
 void TEdit::SetText(const std::string& t) {
     if (t == text_) return;
     text_ = t;
-    caret_ = 0;  // as the system's edit field does when its text is set
+    caret_ = 0; // as the system's edit field does when its text is set
     Changed();
     if (OnChange) OnChange(this);
 }
@@ -541,10 +559,18 @@ void TEdit::EditKeyPress(EditKey k) {
             changed = true;
         }
         break;
-    case EditKey::Left: caret_ = std::max(0, caret_ - 1); break;
-    case EditKey::Right: caret_ = std::min(len, caret_ + 1); break;
-    case EditKey::Home: caret_ = 0; break;
-    case EditKey::End: caret_ = len; break;
+    case EditKey::Left:
+        caret_ = std::max(0, caret_ - 1);
+        break;
+    case EditKey::Right:
+        caret_ = std::min(len, caret_ + 1);
+        break;
+    case EditKey::Home:
+        caret_ = 0;
+        break;
+    case EditKey::End:
+        caret_ = len;
+        break;
     }
     Changed();
     if (changed) {
@@ -571,7 +597,8 @@ void TEdit::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
         TCanvas& canvas = compositor::MeasureCanvas();
         canvas.Font.Assign(font_);
         const std::u32string text = utf8::Decode(text_);
-        const int scroll = EditScroll(canvas, text, std::clamp(caret_, 0, int(text.size())), Width());
+        const int scroll =
+            EditScroll(canvas, text, std::clamp(caret_, 0, int(text.size())), Width());
         const int target = x + scroll - kEditMargin;
         // The caret goes to the character boundary nearest the press.
         int best = 0, bestDist = std::abs(target);

@@ -27,7 +27,7 @@ CursorHandle DecodePng(const unsigned char* data, size_t size, int hotX, int hot
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) return nullptr;
-    image.format = PNG_FORMAT_BGRA;  // bytes B, G, R, A: 0xAARRGGBB on little-endian words
+    image.format = PNG_FORMAT_BGRA; // bytes B, G, R, A: 0xAARRGGBB on little-endian words
     if (image.width == 0 || image.height == 0 || image.width > 256 || image.height > 256) {
         png_image_free(&image);
         return nullptr;
@@ -99,9 +99,15 @@ CursorHandle DecodeDib(const std::vector<unsigned char>& d, size_t at, size_t si
         for (int x = 0; x < width; ++x) {
             std::uint32_t px = 0;
             switch (bpp) {
-            case 1: px = (d[row + x / 8] >> (7 - x % 8)) & 1; break;
-            case 4: px = (d[row + x / 2] >> (x % 2 ? 0 : 4)) & 15; break;
-            case 8: px = d[row + x]; break;
+            case 1:
+                px = (d[row + x / 8] >> (7 - x % 8)) & 1;
+                break;
+            case 4:
+                px = (d[row + x / 2] >> (x % 2 ? 0 : 4)) & 15;
+                break;
+            case 8:
+                px = d[row + x];
+                break;
             case 24: {
                 const size_t p = row + size_t(x) * 3;
                 px = (std::uint32_t(d[p + 2]) << 16) | (std::uint32_t(d[p + 1]) << 8) | d[p];
@@ -123,15 +129,15 @@ CursorHandle DecodeDib(const std::vector<unsigned char>& d, size_t at, size_t si
         const size_t row = andAt + size_t(height - 1 - y) * andStride;
         for (int x = 0; x < width; ++x) {
             std::uint32_t& px = c->argb[size_t(y) * width + x];
-            if (bpp == 32 && anyAlpha) continue;  // the alpha channel is the mask
+            if (bpp == 32 && anyAlpha) continue; // the alpha channel is the mask
             const bool masked = hasMask && ((d[row + x / 8] >> (7 - x % 8)) & 1);
             const std::uint32_t rgb = px & 0xFFFFFFu;
             if (!masked) {
                 px = 0xFF000000u | rgb;
             } else if (rgb == 0) {
-                px = 0;  // transparent
+                px = 0; // transparent
             } else {
-                px = 0xFF000000u;  // would invert the screen: shown black
+                px = 0xFF000000u; // would invert the screen: shown black
             }
         }
     }
@@ -144,14 +150,15 @@ CursorHandle MakeSystem(CursorImage::System s) {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 CursorHandle LoadCursorFromFile(const std::string& path) {
     const auto file = paths::Resolve(path);
     if (!file) return nullptr;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return nullptr;
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
     if (d.size() < 6 + 16 || U16(d, 0) != 0 || U16(d, 2) != 2) return nullptr;
     const std::uint32_t count = U16(d, 4);
     if (count == 0 || d.size() < 6 + size_t(count) * 16) return nullptr;
@@ -183,10 +190,15 @@ CursorHandle SystemCursor(TCursor which) {
     static const CursorHandle help = MakeSystem(CursorImage::System::Help);
     static const CursorHandle ibeam = MakeSystem(CursorImage::System::IBeam);
     switch (which) {
-    case crNone: return nullptr;
-    case crHandPoint: return hand;
-    case crHelp: return help;
-    case crIBeam: return ibeam;
-    default: return arrow;
+    case crNone:
+        return nullptr;
+    case crHandPoint:
+        return hand;
+    case crHelp:
+        return help;
+    case crIBeam:
+        return ibeam;
+    default:
+        return arrow;
     }
 }

@@ -60,7 +60,9 @@ void TForm::Close() {
     }
 }
 
-void TForm::Release() { toolkit_detail::ScheduleRelease(this); }
+void TForm::Release() {
+    toolkit_detail::ScheduleRelease(this);
+}
 
 void TForm::BringToFront() {
     if (!Screen) return;
@@ -70,7 +72,9 @@ void TForm::BringToFront() {
     Changed();
 }
 
-void TForm::SetFocus() { toolkit_detail::SetFocusedForm(this); }
+void TForm::SetFocus() {
+    toolkit_detail::SetFocusedForm(this);
+}
 
 void TForm::DoCreate() {
     try {
@@ -87,7 +91,9 @@ TRect TForm::FrameRect() const {
     return Rect(Left() - b, Top() - b - c, Left() + Width() + b, Top() + Height() + b);
 }
 
-bool TForm::HitTest(int x, int y) const { return ClientRect().Contains(x, y); }
+bool TForm::HitTest(int x, int y) const {
+    return ClientRect().Contains(x, y);
+}
 
 namespace toolkit_detail {
 
@@ -118,8 +124,9 @@ void PlaceForm(TForm* f, bool showing, bool firstTime) {
         // The system's choice: the top-left corner of the desktop, the first time.
         if (firstTime) f->SetBounds(dx, dy, f->Width(), f->Height());
         break;
-    case TPosition::poDesigned: break;
+    case TPosition::poDesigned:
+        break;
     }
 }
 
-}  // namespace toolkit_detail
+} // namespace toolkit_detail

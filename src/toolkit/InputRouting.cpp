@@ -11,12 +11,14 @@ namespace {
 
 struct Hit {
     TForm* form = nullptr;
-    bool frame = false;     // on the caption bar or border
-    bool closeBox = false;  // on the close box of the caption bar
-    TControl* control = nullptr;  // deepest control (the form itself when none), disabled too
+    bool frame = false;          // on the caption bar or border
+    bool closeBox = false;       // on the close box of the caption bar
+    TControl* control = nullptr; // deepest control (the form itself when none), disabled too
 };
 
-bool Occupies(const TControl* c) { return c->Visible() && c->Width() > 0 && c->Height() > 0; }
+bool Occupies(const TControl* c) {
+    return c->Visible() && c->Width() > 0 && c->Height() > 0;
+}
 
 TControl* DeepHit(TWinControl* parent, int x, int y) {
     const auto& children = parent->Controls();
@@ -66,9 +68,12 @@ TControl* EffectiveTarget(TControl* c) {
 
 unsigned ButtonBit(TMouseButton b) {
     switch (b) {
-    case TMouseButton::mbLeft: return ssLeft;
-    case TMouseButton::mbRight: return ssRight;
-    case TMouseButton::mbMiddle: return ssMiddle;
+    case TMouseButton::mbLeft:
+        return ssLeft;
+    case TMouseButton::mbRight:
+        return ssRight;
+    case TMouseButton::mbMiddle:
+        return ssMiddle;
     }
     return 0;
 }
@@ -184,7 +189,7 @@ void MouseUp(const InputEvent& e) {
         if (pressedHere && releasedHere) {
             Watch alive(c);
             Call(c, [&] { c->Click(); });
-            if (!alive.get()) return;  // the click freed the control
+            if (!alive.get()) return; // the click freed the control
         }
     }
     Call(c, [&] { c->MouseUp(e.button, e.shift | s.buttons, p.X, p.Y); });
@@ -252,9 +257,15 @@ void Key(const InputEvent& e) {
         edit->EditKeyPress(k);
     };
     switch (e.key) {
-    case Key::Backspace: DeliverChar(f, 8); break;
-    case Key::Tab: DeliverChar(f, 9); break;
-    case Key::Escape: DeliverChar(f, 27); break;
+    case Key::Backspace:
+        DeliverChar(f, 8);
+        break;
+    case Key::Tab:
+        DeliverChar(f, 9);
+        break;
+    case Key::Escape:
+        DeliverChar(f, 27);
+        break;
     case Key::Enter:
         if (TButton* b = DefaultButton(f)) {
             Call(b, [&] { b->Click(); });
@@ -262,31 +273,51 @@ void Key(const InputEvent& e) {
             DeliverChar(f, 13);
         }
         break;
-    case Key::Delete: editKey(TEdit::EditKey::Delete); break;
-    case Key::Left: editKey(TEdit::EditKey::Left); break;
-    case Key::Right: editKey(TEdit::EditKey::Right); break;
-    case Key::Home: editKey(TEdit::EditKey::Home); break;
-    case Key::End: editKey(TEdit::EditKey::End); break;
-    default: break;  // keys that produce no character
+    case Key::Delete:
+        editKey(TEdit::EditKey::Delete);
+        break;
+    case Key::Left:
+        editKey(TEdit::EditKey::Left);
+        break;
+    case Key::Right:
+        editKey(TEdit::EditKey::Right);
+        break;
+    case Key::Home:
+        editKey(TEdit::EditKey::Home);
+        break;
+    case Key::End:
+        editKey(TEdit::EditKey::End);
+        break;
+    default:
+        break; // keys that produce no character
     }
 }
 
 TControl* HintSource(TControl* c) {
-    while (c && !c->ShowHint()) c = c->Parent();
+    while (c && !c->ShowHint())
+        c = c->Parent();
     if (!c || c->Hint().empty()) return nullptr;
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void RouteEvent(const InputEvent& e) {
     if (!Core()) return;
     switch (e.type) {
-    case InputEvent::Type::MouseMove: MouseMove(e); break;
-    case InputEvent::Type::MouseDown: MouseDown(e); break;
-    case InputEvent::Type::MouseUp: MouseUp(e); break;
+    case InputEvent::Type::MouseMove:
+        MouseMove(e);
+        break;
+    case InputEvent::Type::MouseDown:
+        MouseDown(e);
+        break;
+    case InputEvent::Type::MouseUp:
+        MouseUp(e);
+        break;
     case InputEvent::Type::KeyDown:
-    case InputEvent::Type::TextInput: Key(e); break;
+    case InputEvent::Type::TextInput:
+        Key(e);
+        break;
     case InputEvent::Type::Quit:
         if (Application) Application->Terminate();
         break;
@@ -309,7 +340,7 @@ void UpdateHover() {
     TControl* old = s->hover;
     s->hover = now;
     MarkDirty();
-    ++s->depth;  // enter and leave are handlers too: releases wait for them
+    ++s->depth; // enter and leave are handlers too: releases wait for them
     struct DepthBack {
         AppCore* s;
         ~DepthBack() { --s->depth; }
@@ -394,7 +425,8 @@ void UpdateCursor() {
         }
         if (c && c->Cursor() == crDefault && dynamic_cast<TEdit*>(c)) cursor = crIBeam;
         // crDefault takes the parent's cursor, up to the form; the form's default is the arrow.
-        for (; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
+        for (; c && cursor == crDefault; c = c->Parent())
+            cursor = c->Cursor();
         if (cursor == crDefault) cursor = crArrow;
     }
     CursorHandle handle = Screen->Cursors(cursor);
@@ -408,8 +440,8 @@ TEdit* FirstEdit(TForm* f) {
     TEdit* best = nullptr;
     std::function<void(TWinControl*)> walk = [&](TWinControl* parent) {
         for (TControl* c : parent->Controls()) {
-            if (auto* e = dynamic_cast<TEdit*>(c); e && UsableEdit(f, e) &&
-                                                    (!best || e->TabOrder < best->TabOrder))
+            if (auto* e = dynamic_cast<TEdit*>(c);
+                e && UsableEdit(f, e) && (!best || e->TabOrder < best->TabOrder))
                 best = e;
             if (auto* w = dynamic_cast<TWinControl*>(c)) walk(w);
         }
@@ -428,4 +460,4 @@ void ReleasePointer() {
     s->closeBoxPress = false;
 }
 
-}  // namespace toolkit_detail
+} // namespace toolkit_detail

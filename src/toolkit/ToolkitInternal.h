@@ -24,18 +24,18 @@ struct AppCore {
     // Pointer.
     bool pointerKnown = false;
     int px = 0, py = 0;
-    TControl* hover = nullptr;    // deepest control under the pointer, disabled ones too
-    TControl* capture = nullptr;  // control that took the press, until every button is up
+    TControl* hover = nullptr;   // deepest control under the pointer, disabled ones too
+    TControl* capture = nullptr; // control that took the press, until every button is up
     TControl* leftPress = nullptr;
     unsigned buttons = 0;
-    TForm* framePress = nullptr;  // press on a caption bar
+    TForm* framePress = nullptr; // press on a caption bar
     bool closeBoxPress = false;
-    TControl* routing = nullptr;  // control whose handler runs (cleared when it dies)
-    std::vector<TControl**> watches;  // pointers cleared when their control dies
+    TControl* routing = nullptr;     // control whose handler runs (cleared when it dies)
+    std::vector<TControl**> watches; // pointers cleared when their control dies
 
     TForm* focused = nullptr;
     std::vector<TForm*> releases;
-    int depth = 0;  // handlers running (releases wait until it is 0)
+    int depth = 0; // handlers running (releases wait until it is 0)
 
     // Tooltip.
     TControl* hintControl = nullptr;
@@ -54,14 +54,14 @@ AppCore* Core();
 
 // Keeps a control pointer that becomes nullptr if a handler frees the control.
 class Watch {
-public:
+  public:
     explicit Watch(TControl* c);
     ~Watch();
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
     TControl* get() const { return c_; }
 
-private:
+  private:
     TControl* c_;
 };
 
@@ -84,7 +84,7 @@ void UpdateHint(std::uint32_t now);
 std::optional<std::uint32_t> NextHintDeadline();
 void HideHint(bool untilLeave);
 void UpdateCursor();
-void ReleasePointer();  // a modal box takes the mouse: forget presses and capture
+void ReleasePointer(); // a modal box takes the mouse: forget presses and capture
 // The edit field that takes the keyboard when a form becomes active without one:
 // the first usable one by TabOrder.
 TEdit* FirstEdit(TForm* f);
@@ -95,4 +95,4 @@ void PlaceForm(TForm* f, bool showing, bool firstTime);
 // Client bounds of a maximised form for the current desktop.
 TRect MaximizedBounds(const TForm* f, int desktopW, int desktopH);
 
-}  // namespace toolkit_detail
+} // namespace toolkit_detail

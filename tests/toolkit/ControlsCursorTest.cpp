@@ -24,7 +24,7 @@ void Put32(Bytes& b, unsigned v) {
 Bytes CurFile(int hotX, int hotY, const Bytes& payload, int width = 8, int height = 8) {
     Bytes b;
     Put16(b, 0);
-    Put16(b, 2);  // a cursor
+    Put16(b, 2); // a cursor
     Put16(b, 1);
     b.push_back(static_cast<unsigned char>(width));
     b.push_back(static_cast<unsigned char>(height));
@@ -51,17 +51,25 @@ Bytes Dib(int bpp, const std::vector<unsigned>& palette, Colour colour, Masked m
     Put16(b, 1);
     Put16(b, bpp);
     Put32(b, 0);
-    for (int i = 0; i < 5; ++i) Put32(b, i == 3 ? static_cast<unsigned>(palette.size()) : 0);
-    for (unsigned c : palette) Put32(b, c);
+    for (int i = 0; i < 5; ++i)
+        Put32(b, i == 3 ? static_cast<unsigned>(palette.size()) : 0);
+    for (unsigned c : palette)
+        Put32(b, c);
     const int stride = ((w * bpp + 31) / 32) * 4;
     for (int y = h - 1; y >= 0; --y) {
         Bytes row(stride, 0);
         for (int x = 0; x < w; ++x) {
             const unsigned c = colour(x, y);
             switch (bpp) {
-            case 1: row[x / 8] |= (c & 1) << (7 - x % 8); break;
-            case 4: row[x / 2] |= (c & 15) << (x % 2 ? 0 : 4); break;
-            case 8: row[x] = static_cast<unsigned char>(c); break;
+            case 1:
+                row[x / 8] |= (c & 1) << (7 - x % 8);
+                break;
+            case 4:
+                row[x / 2] |= (c & 15) << (x % 2 ? 0 : 4);
+                break;
+            case 8:
+                row[x] = static_cast<unsigned char>(c);
+                break;
             case 24:
                 row[x * 3] = c & 255;
                 row[x * 3 + 1] = (c >> 8) & 255;
@@ -80,7 +88,8 @@ Bytes Dib(int bpp, const std::vector<unsigned>& palette, Colour colour, Masked m
     if (withMask) {
         for (int y = h - 1; y >= 0; --y) {
             Bytes row(4, 0);
-            for (int x = 0; x < w; ++x) row[x / 8] |= (masked(x, y) ? 1 : 0) << (7 - x % 8);
+            for (int x = 0; x < w; ++x)
+                row[x / 8] |= (masked(x, y) ? 1 : 0) << (7 - x % 8);
             b.insert(b.end(), row.begin(), row.end());
         }
     }
@@ -88,7 +97,7 @@ Bytes Dib(int bpp, const std::vector<unsigned>& palette, Colour colour, Masked m
 }
 
 class CursorFileTest : public ToolkitTest {
-protected:
+  protected:
     CursorHandle Load(const std::string& name, const Bytes& bytes) {
         WriteBytes(dir_ / name, bytes);
         return LoadCursorFromFile(dir_ / name);
@@ -97,7 +106,9 @@ protected:
 };
 
 // The left column is transparent (AND set, colour black); the rest shows colours.
-bool LeftColumn(int x, int) { return x == 0; }
+bool LeftColumn(int x, int) {
+    return x == 0;
+}
 
 TEST_F(CursorFileTest, BitmapCursorsOfEveryDepthGiveTheirPixelsMaskAndHotSpot) {
     struct Case {
@@ -167,7 +178,8 @@ TEST_F(CursorFileTest, PngPayloadKeepsItsTransparency) {
     ASSERT_TRUE(cur);
     EXPECT_EQ(cur->width, 2);
     EXPECT_EQ(cur->hotX, 1);
-    EXPECT_EQ(cur->argb, (std::vector<std::uint32_t>{0xFFFF0000u, 0x00000000u, 0x8000FF00u, 0xFF0000FFu}));
+    EXPECT_EQ(cur->argb,
+              (std::vector<std::uint32_t>{0xFFFF0000u, 0x00000000u, 0x8000FF00u, 0xFF0000FFu}));
 }
 
 TEST_F(CursorFileTest, BrokenOrMissingFilesGiveNoCursor) {
@@ -176,12 +188,12 @@ TEST_F(CursorFileTest, BrokenOrMissingFilesGiveNoCursor) {
     ASSERT_TRUE(Load("good.cur", good));
 
     Bytes icon = good;
-    icon[2] = 1;  // an icon, not a cursor
+    icon[2] = 1; // an icon, not a cursor
     Bytes truncated(good.begin(), good.begin() + 60);
     Bytes badOffset = good;
     badOffset[18] = 0xFF;
     Bytes compressed = good;
-    compressed[22 + 16] = 1;  // RLE8
+    compressed[22 + 16] = 1; // RLE8
     struct Case {
         const char* name;
         Bytes bytes;
@@ -217,8 +229,8 @@ TEST_F(CursorFileTest, CursorTableFallsBackToTheSystemArrow) {
     auto own = std::make_shared<CursorImage>();
     Screen->SetCursors(2, own);
     EXPECT_EQ(Screen->Cursors(2), own);
-    Screen->SetCursors(2, nullptr);  // a file that failed to load
+    Screen->SetCursors(2, nullptr); // a file that failed to load
     EXPECT_EQ(Screen->Cursors(2), SystemCursor(crArrow));
 }
 
-}  // namespace
+} // namespace

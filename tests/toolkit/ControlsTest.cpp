@@ -60,7 +60,7 @@ TEST_F(ControlsTest, AlignedChildrenShareTheClientAreaAndFollowItsSize) {
     EXPECT_EQ(right->BoundsRect(), Bounds(130, 10, 30, 65));
     EXPECT_EQ(client->BoundsRect(), Bounds(20, 10, 110, 65));
 
-    right->SetWidth(40);  // an aligned control keeps its new width and the rest makes room
+    right->SetWidth(40); // an aligned control keeps its new width and the rest makes room
     EXPECT_EQ(right->BoundsRect(), Bounds(120, 10, 40, 65));
     EXPECT_EQ(client->BoundsRect(), Bounds(20, 10, 100, 65));
 
@@ -140,9 +140,9 @@ TEST_F(ControlsTest, EachKindOfLineBreakInACaptionCountsOnce) {
         int lines;
     };
     const Case cases[] = {
-        {"a\nb", 2},     {"a\rb", 2},   {"a\r\nb", 2},   {"a\n\rb", 2},
-        {"a\n\nb", 3},   {"a\r\rb", 3}, {"a\r\n\r\nb", 3}, {"a\n\r\n\rb", 3},
-        {"a\n\r\r\nb", 3}, {"", 1},     {"abc", 1},
+        {"a\nb", 2},       {"a\rb", 2},   {"a\r\nb", 2},     {"a\n\rb", 2},
+        {"a\n\nb", 3},     {"a\r\rb", 3}, {"a\r\n\r\nb", 3}, {"a\n\r\n\rb", 3},
+        {"a\n\r\r\nb", 3}, {"", 1},       {"abc", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.caption)));
@@ -150,7 +150,8 @@ TEST_F(ControlsTest, EachKindOfLineBreakInACaptionCountsOnce) {
         EXPECT_EQ(label->Height(), c.lines * lineH);
     }
     // The hint text of the evaluation icons: four lines.
-    label->SetCaption("       Kliknutím\n\r   na hodnocení\n\r      se zobrazí\n\rsprávná odpověď.");
+    label->SetCaption(
+        "       Kliknutím\n\r   na hodnocení\n\r      se zobrazí\n\rsprávná odpověď.");
     EXPECT_EQ(label->Height(), 4 * lineH);
 }
 
@@ -239,15 +240,15 @@ TEST_F(ControlsTest, EditFieldEditsAndReportsEveryChange) {
     R().PressKey(Key::Right);
     R().PressKey(Key::Right);
     R().PressKey(Key::Right);  // stays at the end
-    R().PressKey(Key::Delete);  // nothing after the caret: no change
+    R().PressKey(Key::Delete); // nothing after the caret: no change
     EXPECT_EQ(edit->Text(), "Hřan");
     EXPECT_EQ(edit->CaretPos(), 4);
     // Every typed character is a change of its own.
     EXPECT_EQ(changes,
               (std::vector<std::string>{"J", "Ja", "Jan", "Jana", "ana", "Hana", "Han", "Hřan"}));
 
-    edit->SetText("Petr");  // from code too
-    edit->SetText("Petr");  // unchanged: nothing to report
+    edit->SetText("Petr"); // from code too
+    edit->SetText("Petr"); // unchanged: nothing to report
     EXPECT_EQ(changes.back(), "Petr");
     EXPECT_EQ(changes.size(), 9u);
 }
@@ -335,4 +336,4 @@ TEST_F(ControlsTest, PanelPolygonRegionUsesTheAlternateRule) {
     EXPECT_EQ(s.Pixel(2, 2), kBlue);
 }
 
-}  // namespace
+} // namespace

@@ -95,7 +95,7 @@ TEST_F(FormsTest, ClosingTheMainFormAsksFirstThenEndsTheApplication) {
     EXPECT_FALSE(Application->Terminated());
     EXPECT_TRUE(main->Visible());
 
-    other->Close();  // not the main form: it is only hidden
+    other->Close(); // not the main form: it is only hidden
     EXPECT_FALSE(other->Visible());
     EXPECT_FALSE(Application->Terminated());
 
@@ -143,7 +143,7 @@ TEST_F(FormsTest, TimersRunOnTheApplicationsClock) {
     timer->SetEnabled(false);
     R().Advance(500);
     EXPECT_EQ(ticks.size(), 3u);
-    timer->SetEnabled(true);  // counts from now again
+    timer->SetEnabled(true); // counts from now again
     R().Advance(99);
     EXPECT_EQ(ticks.size(), 3u);
     R().Advance(1);
@@ -157,7 +157,7 @@ TEST_F(FormsTest, NothingIsComposedOrPresentedWhileNothingChanges) {
     const int presents = Backend().PresentCount();
     R().Pump();
     R().Advance(10000);
-    R().MoveTo(60, 50);  // within a form without handlers
+    R().MoveTo(60, 50); // within a form without handlers
     R().MoveTo(70, 55);
     EXPECT_EQ(Backend().PresentCount(), presents);
     EXPECT_EQ(Backend().Ticks(), 10000u) << "the wait jumped straight to its end";
@@ -182,7 +182,7 @@ TEST_F(FormsTest, OnPaintDrawsOnTheFormsAreaOfTheDesktop) {
     f->OnPaint = [f](TObject*) {
         TCanvas& c = f->Canvas();
         c.Brush.Color = kRed;
-        c.FillRect(Rect(-10, -10, 10, 10));  // clipped to the form
+        c.FillRect(Rect(-10, -10, 10, 10)); // clipped to the form
         EXPECT_EQ(c.Width(), 50);
     };
     TBitmap shot = R().Screenshot();
@@ -229,8 +229,7 @@ TEST_F(FormsTest, FreeingAnOwnedFormDirectlyLeavesItsOwner) {
     delete f;
     EXPECT_EQ(Application->Components().size(), owned - 1);
     EXPECT_EQ(R().FindForm("Direct"), nullptr);
-    // Shutting down afterwards must not free it again (checked by the sanitiser-free
-    // absence of a crash in TearDown).
+    // TearDown frees the application's components: this one must not be freed twice.
 }
 
 TEST_F(FormsTest, ExceptionsEscapingHandlersReachOnException) {
@@ -314,12 +313,13 @@ TEST_F(FormsTest, MessageBoxIsAnsweredFromTheScriptAndTakesThePointer) {
     std::vector<int> answers;
     int clicks = 0;
     image->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
-        answers.push_back(Application->MessageBox("Chcete?", "Titulek", MB_YESNO | MB_ICONQUESTION));
+        answers.push_back(
+            Application->MessageBox("Chcete?", "Titulek", MB_YESNO | MB_ICONQUESTION));
     };
     image->OnClick = [&](TObject*) { ++clicks; };
     R().AnswerNextBox(IDNO);
     R().Click(10, 10);
-    R().Click(10, 10);  // the script is empty: Yes for a Yes/No box
+    R().Click(10, 10); // the script is empty: Yes for a Yes/No box
     EXPECT_EQ(answers, (std::vector<int>{IDNO, IDYES}));
     ASSERT_EQ(R().Boxes().size(), 2u);
     EXPECT_EQ(R().Boxes()[0].text, "Chcete?");
@@ -359,4 +359,4 @@ TEST_F(FormsTest, CreateFormMakesTheFirstFormTheMainForm) {
     EXPECT_EQ(Application->MainForm(), nullptr);
 }
 
-}  // namespace
+} // namespace

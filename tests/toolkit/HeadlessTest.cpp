@@ -75,7 +75,8 @@ TEST(HeadlessBackendTest, BoxesAndFoldersAreAnsweredFromTheScript) {
     EXPECT_EQ(b.shownBoxes[2].flags, MB_OK | MB_ICONERROR);
 
     b.directoryAnswers = {std::string("/data/Zemepis")};
-    EXPECT_EQ(b.SelectDirectory("Vyberte", "/", "/data"), std::optional<std::string>("/data/Zemepis"));
+    EXPECT_EQ(b.SelectDirectory("Vyberte", "/", "/data"),
+              std::optional<std::string>("/data/Zemepis"));
     EXPECT_EQ(b.SelectDirectory("Vyberte", "/", "/data"), std::nullopt) << "cancelled";
     ASSERT_EQ(b.directoryCalls.size(), 2u);
     EXPECT_EQ(b.directoryCalls[0].prompt, "Vyberte");
@@ -96,7 +97,8 @@ TEST_F(SoundTest, SoundsAreRecordedWithTheirTickAndMissingFilesAreSilent) {
     ASSERT_EQ(R().Sounds().size(), 2u);
     EXPECT_EQ(R().Sounds()[0].tick, 120u);
     EXPECT_EQ(R().Sounds()[1].tick, 150u);
-    EXPECT_EQ(std::filesystem::path(R().Sounds()[0].path), std::filesystem::path(dir / "sound/click.wav"));
+    EXPECT_EQ(std::filesystem::path(R().Sounds()[0].path),
+              std::filesystem::path(dir / "sound/click.wav"));
 }
 
-}  // namespace
+} // namespace

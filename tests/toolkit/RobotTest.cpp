@@ -7,7 +7,7 @@ namespace {
 
 class RobotTest : public ToolkitTest {};
 
-constexpr TColor kScreen = 9197857;  // red 33, green 89, blue 140
+constexpr TColor kScreen = 9197857; // red 33, green 89, blue 140
 constexpr TColor kRed = RGB(200, 0, 0);
 constexpr TColor kYellow = RGB(250, 220, 0);
 constexpr TColor kKey = RGB(255, 0, 255);
@@ -23,7 +23,7 @@ TEST_F(RobotTest, ScreenshotOfASmallFormMatchesTheExpectedPicture) {
     Application->GetBackend().SetMode({64, 48, 32});
     TForm* f = Application->CreateOwnedForm<TForm>();
     f->SetClientSize(40, 30);
-    f->Position = TPosition::poScreenCenter;  // at (12, 9)
+    f->Position = TPosition::poScreenCenter; // at (12, 9)
     f->SetColor(kScreen);
     auto* panel = f->Make<TPanel>("Panel");
     panel->SetBounds(2, 2, 12, 8);
@@ -31,10 +31,11 @@ TEST_F(RobotTest, ScreenshotOfASmallFormMatchesTheExpectedPicture) {
     auto* image = f->Make<TImage>("Sprite");
     image->SetBounds(20, 10, 6, 6);
     image->SetCenter(true);
-    TBitmap sprite(4, 4);  // a yellow ring around a key-coloured hole; the key is bottom-left
+    TBitmap sprite(4, 4); // a yellow ring around a key-coloured hole; the key is bottom-left
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            sprite.Canvas().SetPixel(x, y, (x == 0 && y == 3) || (x == 1 && y == 1) ? kKey : kYellow);
+            sprite.Canvas().SetPixel(x, y,
+                                     (x == 0 && y == 3) || (x == 1 && y == 1) ? kKey : kYellow);
     image->Picture().Assign(sprite);
     image->SetTransparent(true);
     auto* hidden = f->Make<TImage>("Hidden");
@@ -59,7 +60,8 @@ TEST_F(RobotTest, ScreenshotOfASmallFormMatchesTheExpectedPicture) {
     ASSERT_EQ(actual.Height(), 48);
     int differences = 0;
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) differences += actual.Pixel(x, y) != expected.Pixel(x, y);
+        for (int x = 0; x < 64; ++x)
+            differences += actual.Pixel(x, y) != expected.Pixel(x, y);
     if (differences != 0) {
         pictures::SavePng(actual, OutputDir() + "/small-form.actual.png");
         pictures::SavePng(expected, OutputDir() + "/small-form.expected.png");
@@ -109,7 +111,8 @@ TEST_F(RobotTest, ActionsQueuedForLaterHappenDuringAWait) {
     R().LaterClick(700, 10, 10);
     // A program's wait: handle messages until the end time.
     const std::uint32_t end = Application->Ticks() + 500;
-    while (static_cast<std::int32_t>(Application->Ticks() - end) < 0) Application->HandleMessage(end);
+    while (static_cast<std::int32_t>(Application->Ticks() - end) < 0)
+        Application->HandleMessage(end);
     EXPECT_EQ(clicks, (std::vector<std::uint32_t>{300}));
     EXPECT_EQ(Application->Ticks(), 500u);
     R().Advance(1000);
@@ -117,4 +120,4 @@ TEST_F(RobotTest, ActionsQueuedForLaterHappenDuringAWait) {
     EXPECT_EQ(Application->Ticks(), 1500u);
 }
 
-}  // namespace
+} // namespace

@@ -15,8 +15,8 @@ TEST_F(RoutingTest, ClickGoesToTheTopmostOverlappingSiblingAndFollowsBringToFron
     auto* a = Add<ImageProbe>(f, "A", 10, 10, 50, 50);
     auto* b = Add<ImageProbe>(f, "B", 40, 10, 50, 50);
 
-    R().Click(50, 20);  // where both lie
-    R().Click(20, 20);  // A alone
+    R().Click(50, 20); // where both lie
+    R().Click(20, 20); // A alone
     a->BringToFront();
     R().Click(50, 20);
 
@@ -33,7 +33,7 @@ TEST_F(RoutingTest, ClickGoesToTheTopmostOverlappingSiblingAndFollowsBringToFron
 TEST_F(RoutingTest, WindowedControlsLieAbovePictureControlsOfTheSameParent) {
     TForm* f = NewForm("F", 0, 0, 200, 100);
     auto* panel = Add<PanelProbe>(f, "P", 10, 10, 50, 50);
-    Add<ImageProbe>(f, "I", 10, 10, 50, 50);  // created later, still beneath the panel
+    Add<ImageProbe>(f, "I", 10, 10, 50, 50); // created later, still beneath the panel
     ASSERT_EQ(f->Controls().back(), panel);
     R().Click(20, 20);
     EXPECT_EQ(log_.back(), "P:up(10,10)");
@@ -62,7 +62,8 @@ TEST_F(RoutingTest, HiddenAndZeroSizedControlsAreNeverHit) {
         bool visible;
         int width, height;
     };
-    const Case cases[] = {{"hidden", false, 40, 40}, {"no width", true, 0, 40}, {"no height", true, 40, 0}};
+    const Case cases[] = {
+        {"hidden", false, 40, 40}, {"no width", true, 0, 40}, {"no height", true, 40, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
@@ -83,13 +84,13 @@ TEST_F(RoutingTest, PressCapturesTheControlUntilRelease) {
     Add<ImageProbe>(f, "B", 100, 0, 50, 50);
 
     R().Press(10, 10);
-    R().MoveTo(110, 20);  // over B, still held
+    R().MoveTo(110, 20); // over B, still held
     R().Release(120, 30);
 
     // B hears only the pointer passing; the moves and the release go to A in its
     // own coordinates, and no click happens.
-    const Log expected{"A:move(10,10)", "A:enter",        "A:down(10,10)", "A:move(110,20)",
-                       "A:leave",       "B:enter",        "A:move(120,30)", "A:up(120,30)"};
+    const Log expected{"A:move(10,10)", "A:enter", "A:down(10,10)",  "A:move(110,20)",
+                       "A:leave",       "B:enter", "A:move(120,30)", "A:up(120,30)"};
     EXPECT_EQ(log_, expected);
 }
 
@@ -135,12 +136,12 @@ TEST_F(RoutingTest, EnterAndLeaveAreTrackedPerControlAndReachDisabledControls) {
     R().MoveTo(20, 20);  // within A: nothing new
     R().MoveTo(70, 10);  // onto the disabled one
     R().MoveTo(125, 5);  // the panel's own area
-    R().MoveTo(135, 15);  // its child
-    R().MoveTo(190, 90);  // the bare form
+    R().MoveTo(135, 15); // its child
+    R().MoveTo(190, 90); // the bare form
 
-    const Log expected{"A:move(10,10)", "A:enter",     "A:move(20,20)",   "A:leave",
-                       "D:enter",       "P:move(5,5)", "D:leave",         "P:enter",
-                       "Inner:move(5,5)", "P:leave",   "Inner:enter",     "Inner:leave"};
+    const Log expected{"A:move(10,10)",   "A:enter",     "A:move(20,20)", "A:leave",
+                       "D:enter",         "P:move(5,5)", "D:leave",       "P:enter",
+                       "Inner:move(5,5)", "P:leave",     "Inner:enter",   "Inner:leave"};
     // The disabled control hears enter and leave but its moves go to the form.
     EXPECT_EQ(log_, expected);
 }
@@ -153,8 +154,9 @@ TEST_F(RoutingTest, PressAndClickOnADisabledControlGoToItsParent) {
     R().Click(20, 20);
     EXPECT_EQ(std::count(log_.begin(), log_.end(), "P:click"), 1);
     EXPECT_NE(std::find(log_.begin(), log_.end(), "P:down(20,20)"), log_.end());
-    EXPECT_EQ(std::count_if(log_.begin(), log_.end(),
-                            [](const std::string& e) { return e.rfind("I:down", 0) == 0 || e == "I:click"; }),
+    EXPECT_EQ(std::count_if(
+                  log_.begin(), log_.end(),
+                  [](const std::string& e) { return e.rfind("I:down", 0) == 0 || e == "I:click"; }),
               0);
 
     // A disabled parent takes its enabled children with it.
@@ -183,7 +185,8 @@ TEST_F(RoutingTest, PanelRegionDecidesWhichPointsThePanelTakes) {
         const char* taker;
     };
     // Corners are cut off; the middle and the straight edges belong to the panel.
-    const Case cases[] = {{10, 10, "Below"}, {239, 29, "Below"}, {125, 20, "P"}, {125, 10, "P"}, {10, 20, "P"}};
+    const Case cases[] = {
+        {10, 10, "Below"}, {239, 29, "Below"}, {125, 20, "P"}, {125, 10, "P"}, {10, 20, "P"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         log_.clear();
@@ -219,7 +222,8 @@ TEST_F(RoutingTest, KeyPressCarriesCharactersOnly) {
     TForm* f = NewForm("F", 0, 0, 100, 100);
     std::u32string got;
     f->OnKeyPress = [&](TObject*, char32_t& k) { got.push_back(k); };
-    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::Delete, Key::Home, Key::End, Key::Other})
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::Delete, Key::Home,
+                  Key::End, Key::Other})
         R().PressKey(k);
     EXPECT_TRUE(got.empty());
     R().Type("aZ5 ř");
@@ -274,13 +278,13 @@ TEST_F(RoutingTest, KeysGoToTheFocusedFormOnlyWhileItIsEnabled) {
     std::string got;
     a->OnKeyPress = [&](TObject*, char32_t&) { got += "A"; };
     b->OnKeyPress = [&](TObject*, char32_t&) { got += "B"; };
-    R().Type("1");  // B was shown last
+    R().Type("1"); // B was shown last
     a->SetFocus();
     R().Type("1");
     a->SetEnabled(false);
     R().Type("1");
     a->SetEnabled(true);
-    R().Click(150, 50);  // a press activates its form
+    R().Click(150, 50); // a press activates its form
     R().Type("1");
     EXPECT_EQ(got, "BAB");
 }
@@ -365,7 +369,7 @@ TEST_F(RoutingTest, PointerShapeComesFromScreenThenControlThenParents) {
     EXPECT_EQ(Backend().ShownCursor(), help) << "the screen's cursor overrides";
     Screen->SetCursor(crDefault);
     EXPECT_EQ(Backend().ShownCursor(), hand);
-    handImage->SetCursor(2);  // a number without a cursor of its own
+    handImage->SetCursor(2); // a number without a cursor of its own
     EXPECT_EQ(Backend().ShownCursor(), SystemCursor(crArrow));
 }
 
@@ -425,7 +429,7 @@ TEST_F(RoutingTest, NoTooltipWhileAButtonIsHeldAndNothingLeftToWakeTheLoop) {
     tipped->SetHint("tip");
     tipped->SetShowHint(true);
     R().Press(10, 10);
-    R().MoveTo(110, 10);  // dragged over the control with a tooltip
+    R().MoveTo(110, 10); // dragged over the control with a tooltip
     R().Advance(1000);
     EXPECT_EQ(Application->ShownHint(), "");
     // With nothing due, an idle wait ends at once in the backend's Quit: no stale
@@ -454,4 +458,4 @@ TEST_F(RoutingTest, TooltipNeedsShowHintAndText) {
     EXPECT_EQ(Application->ShownHint(), "hidden");
 }
 
-}  // namespace
+} // namespace

@@ -19,9 +19,8 @@ namespace toolkit_test {
 using Log = std::vector<std::string>;
 
 // Records every mouse notification, entering and leaving included.
-template <class Base>
-class Probe : public Base {
-public:
+template <class Base> class Probe : public Base {
+  public:
     explicit Probe(TComponent* owner) : Base(owner) {}
     Log* log = nullptr;
     void Click() override {
@@ -43,7 +42,7 @@ public:
     void MouseEnter() override { Note("enter"); }
     void MouseLeave() override { Note("leave"); }
 
-private:
+  private:
     static std::string Suffix(TMouseButton b) {
         return b == TMouseButton::mbLeft ? "" : b == TMouseButton::mbRight ? "R" : "M";
     }
@@ -53,7 +52,7 @@ private:
 };
 
 class ToolkitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto backend = std::make_unique<HeadlessBackend>(DisplayMode{320, 240, 32});
         backend_ = backend.get();
@@ -101,10 +100,11 @@ protected:
 
 // A temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("tarvena-toolkit-" + std::to_string(rd()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("tarvena-toolkit-" + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -114,7 +114,7 @@ public:
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -124,4 +124,4 @@ inline void WriteBytes(const std::string& path, const std::vector<unsigned char>
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-}  // namespace toolkit_test
+} // namespace toolkit_test

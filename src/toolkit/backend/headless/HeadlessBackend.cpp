@@ -6,8 +6,10 @@
 #include <cstdint>
 
 namespace {
-bool Before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
-}  // namespace
+bool Before(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
+} // namespace
 
 HeadlessBackend::HeadlessBackend(DisplayMode start) : mode_(start) {}
 
@@ -19,11 +21,12 @@ std::optional<InputEvent> HeadlessBackend::NextEvent(std::optional<std::uint32_t
     const std::uint32_t now = clock_.Now();
     if (!queue_.empty()) {
         // The earliest scheduled input; among equal ticks the one queued first.
-        auto next = std::min_element(queue_.begin(), queue_.end(), [now](const auto& a, const auto& b) {
-            const auto da = static_cast<std::int32_t>(a.tick - now);
-            const auto db = static_cast<std::int32_t>(b.tick - now);
-            return da != db ? da < db : a.seq < b.seq;
-        });
+        auto next =
+            std::min_element(queue_.begin(), queue_.end(), [now](const auto& a, const auto& b) {
+                const auto da = static_cast<std::int32_t>(a.tick - now);
+                const auto db = static_cast<std::int32_t>(b.tick - now);
+                return da != db ? da < db : a.seq < b.seq;
+            });
         const bool due = !Before(now, next->tick);
         // Instead of waiting, the clock jumps to the input when it comes first.
         if (due || !deadline || !Before(*deadline, next->tick)) {
@@ -64,7 +67,8 @@ void HeadlessBackend::PlaySound(const std::string& path) {
     sounds.push_back(PlayedSound{path, clock_.Now()});
 }
 
-int HeadlessBackend::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int HeadlessBackend::MessageBox(const std::string& text, const std::string& caption,
+                                unsigned flags) {
     int answer = (flags & 0x0Fu) == MB_YESNO ? IDYES : IDOK;
     if (!boxAnswers.empty()) {
         answer = boxAnswers.front();
@@ -78,7 +82,7 @@ std::optional<std::string> HeadlessBackend::SelectDirectory(const std::string& p
                                                             const std::string& root,
                                                             const std::string& folder) {
     directoryCalls.push_back(DirectoryCall{prompt, root, folder});
-    if (directoryAnswers.empty()) return std::nullopt;  // cancelled
+    if (directoryAnswers.empty()) return std::nullopt; // cancelled
     std::optional<std::string> answer = directoryAnswers.front();
     directoryAnswers.pop_front();
     return answer;

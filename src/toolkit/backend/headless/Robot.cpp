@@ -21,7 +21,7 @@ TControl* FindOwned(const TComponent* owner, const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void Robot::MoveTo(int x, int y) {
     b_.Schedule(b_.Ticks(), Mouse(InputEvent::Type::MouseMove, x, y));
@@ -72,7 +72,9 @@ void Robot::PressKey(Key k) {
     Pump();
 }
 
-void Robot::Later(std::uint32_t delayMs, const InputEvent& e) { b_.Schedule(b_.Ticks() + delayMs, e); }
+void Robot::Later(std::uint32_t delayMs, const InputEvent& e) {
+    b_.Schedule(b_.Ticks() + delayMs, e);
+}
 
 void Robot::LaterClick(std::uint32_t delayMs, int x, int y) {
     Later(delayMs, Mouse(InputEvent::Type::MouseMove, x, y));
@@ -82,7 +84,8 @@ void Robot::LaterClick(std::uint32_t delayMs, int x, int y) {
 
 void Robot::Advance(std::uint32_t ms) {
     const std::uint32_t end = b_.Ticks() + ms;
-    while (static_cast<std::int32_t>(b_.Ticks() - end) < 0) Application->HandleMessage(end);
+    while (static_cast<std::int32_t>(b_.Ticks() - end) < 0)
+        Application->HandleMessage(end);
     Pump();
 }
 
@@ -90,7 +93,9 @@ void Robot::Pump() {
     if (Application) Application->ProcessMessages();
 }
 
-TForm* Robot::FindForm(const std::string& name) const { return Screen ? Screen->FindForm(name) : nullptr; }
+TForm* Robot::FindForm(const std::string& name) const {
+    return Screen ? Screen->FindForm(name) : nullptr;
+}
 
 TControl* Robot::FindControl(const std::string& formName, const std::string& controlName) const {
     TForm* f = FindForm(formName);
@@ -102,6 +107,10 @@ TBitmap Robot::Screenshot() {
     return Application->Desktop();
 }
 
-void Robot::SaveScreenshot(const std::string& pngPath) { pictures::SavePng(Screenshot(), pngPath); }
+void Robot::SaveScreenshot(const std::string& pngPath) {
+    pictures::SavePng(Screenshot(), pngPath);
+}
 
-TColor Robot::PixelAt(int x, int y) { return Screenshot().Pixel(x, y); }
+TColor Robot::PixelAt(int x, int y) {
+    return Screenshot().Pixel(x, y);
+}
