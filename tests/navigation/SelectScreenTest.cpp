@@ -196,4 +196,23 @@ TEST_F(SelectScreen, EveryAttemptToCloseAsksAgain) {
         EXPECT_EQ(box.text, "Chcete opravdu ukončit aplikaci?");
 }
 
+// The window's own close request (its close button, Alt+F4) is one more attempt.
+TEST_F(SelectScreen, AWindowCloseRequestAsksTooAndEndsOnlyOnYes) {
+    InputEvent close;
+    close.type = InputEvent::Type::CloseRequest;
+    robot().AnswerNextBox(IDNO);
+    backend().Schedule(Now(), close);
+    robot().Pump();
+    ASSERT_EQ(robot().Boxes().size(), 1u);
+    EXPECT_EQ(robot().Boxes()[0].text, "Chcete opravdu ukončit aplikaci?");
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(wndSelect->Visible());
+
+    robot().AnswerNextBox(IDYES);
+    backend().Schedule(Now(), close);
+    robot().Pump();
+    ASSERT_EQ(robot().Boxes().size(), 2u);
+    EXPECT_TRUE(Application->Terminated());
+}
+
 } // namespace
