@@ -36,13 +36,33 @@ struct EndProcessNow {
 }  // namespace
 
 int GeotarvMain(std::unique_ptr<Backend> backend) {
-    // 1. One copy at a time; a second one ends silently.
+    // 1. One copy at a time; a second one ends silently. A token that cannot be
+    // made at all (an unusable runtime folder) only loses that check: the quiz
+    // still runs, rather than dying before it showed anything.
     bool alreadyRunning = false;
-    const auto token = NamedToken::Create(kProgramTitle, alreadyRunning);
+    std::unique_ptr<NamedToken> token;
+    try {
+        token = NamedToken::Create(kProgramTitle, alreadyRunning);
+    } catch (const Exception&) {
+    }
     if (alreadyRunning) return 0;
 
     InitToolkit(std::move(backend));
+    wndHelp = nullptr;  // the windows of this run, none yet
+    Podklad = nullptr;
     int exitCode = 0;
+    DisplayMode saved;
+    bool modeSwitched = false;
+    // Shutdown: release the help window, free the background, put the display
+    // mode back if it was switched.
+    const auto shutDown = [&] {
+        if (wndHelp) wndHelp->Release();
+        delete Podklad;
+        Podklad = nullptr;
+        if (modeSwitched) {
+            ChangeDisplayMode(saved.width, saved.height, saved.bitsPerPixel);
+        }
+    };
     try {
         // 2. The application-wide exception handler (created once, never freed).
         static TExceptionHandler exceptionHandler;
@@ -61,8 +81,8 @@ int GeotarvMain(std::unique_ptr<Backend> backend) {
 
         // 4.-6. Hide the pointer, remember the display mode.
         Screen->SetCursor(crNone);
-        const DisplayMode saved = Application->GetBackend().CurrentMode();
-        bool modeSwitched = true;
+        saved = Application->GetBackend().CurrentMode();
+        modeSwitched = true;
 
         // 7. The help window (never the main form).
         wndHelp = Application->CreateOwnedForm<TwndHelp>();
@@ -92,8 +112,14 @@ int GeotarvMain(std::unique_ptr<Backend> backend) {
         // 11. 
         Application->Title = kProgramTitle;
 
-        // 12. The title page, disabled while the screens are created.
-        wndHelp->ShowPage(0);
+        // 12. The title page, disabled while the screens are created. The title
+        // picture exists, but it may still fail to load (broken, unreadable): that
+        // goes to the handler like any error of a screen, and start-up goes on.
+        try {
+            wndHelp->ShowPage(0);
+        } catch (...) {
+            Application->HandleException(wndHelp);
+        }
         wndHelp->Show();
         wndHelp->Repaint();
         wndHelp->SetEnabled(false);
@@ -107,15 +133,15 @@ int GeotarvMain(std::unique_ptr<Backend> backend) {
         Screen->SetCursor(crDefault);
         Application->Run();
 
-        // Shutdown.
-        wndHelp->Release();
-        delete Podklad;
-        Podklad = nullptr;
-        if (modeSwitched) {
-            ChangeDisplayMode(saved.width, saved.height, saved.bitsPerPixel);
-        }
+        shutDown();
     } catch (const EndProcessNow& end) {
         exitCode = end.code;
+    } catch (...) {
+        // Anything that escapes start-up outside an event handler goes to the
+        // same handler, and the program then ends in order.
+        Application->HandleException(nullptr);
+        shutDown();
+        exitCode = 1;
     }
     ShutdownToolkit();
     return exitCode;
