@@ -510,3 +510,40 @@ TEST_F(Startup, AfterTheFirstCopyEndedTheNextOneStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Startup, ABrokenTitlePictureIsIgnoredLikeAnyOtherErrorAndTheProgramRuns) {
+    const auto title = paths::Resolve(media() + "BMP\\title.bmp");
+    ASSERT_TRUE(title);
+    fs::remove(*title);
+    WriteFile(*title, "BM this is not a picture");
+    bool looped = false;
+    const int code = Run([&](RecordingBackend& b) {
+        b.onWait = [&](RecordingBackend&) { looped = true; };
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(looped);
+    EXPECT_TRUE(rec.ErrorBoxTexts().empty());
+    EXPECT_EQ(rec.setModes, (std::vector<DisplayMode>{kQuiz, kDesk}));
+}
+
+TEST_F(Startup, ATokenThatCannotBeMadeDoesNotKeepTheProgramFromRunning) {
+    // The token's file name is taken by a folder.
+    std::string hex;
+    for (unsigned char c : std::string("Tarvena Zeměpis")) {
+        static const char* digits = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    fs::create_directories(fs::path(std::getenv("XDG_RUNTIME_DIR")) / ("tarvena-token-" + hex + ".lock"));
+    bool looped = false;
+    const int code = Run([&](RecordingBackend& b) {
+        b.onWait = [&](RecordingBackend&) { looped = true; };
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(rec.setModes, (std::vector<DisplayMode>{kQuiz, kDesk}));
+}
+
+}  // namespace

@@ -76,11 +76,8 @@ class CoarseClockBackend : public HeadlessBackend {
 public:
     CoarseClockBackend() : HeadlessBackend(DisplayMode{640, 480, 32}) {}
     std::optional<InputEvent> NextEvent(std::optional<std::uint32_t> deadline) override {
-        ++calls;
-        if (calls > 1000) {  // the wait did not notice its end: let it go
-            Clock().Set(*deadline + 1);
-            return std::nullopt;
-        }
+        (void)deadline;
+        if (++calls > 1000) throw std::runtime_error("the wait did not notice its end");
         Clock().Advance(16);
         return std::nullopt;
     }
@@ -92,7 +89,7 @@ TEST(WaitingOnACoarseClock, AWaitWhoseEndIsSteppedOverAtTheWrapEnds) {
     CoarseClockBackend* backend = b.get();
     InitToolkit(std::move(b));
     backend->Clock().Set(0xFFFFFFF0u);
-    WaitPumping(14);  // ends at 0xFFFFFFFE; the clock goes 0xFFFFFFF0 -> 0x00000000
+    EXPECT_NO_THROW(WaitPumping(14));  // ends at 0xFFFFFFFE; the clock goes 0xFFFFFFF0 -> 0x00000000
     EXPECT_LT(backend->calls, 100);
     ShutdownToolkit();
 }
