@@ -1,0 +1,176 @@
+// The real quiz under a private X server, on a freshly generated installation:
+// the title page comes up, a second start ends at once without a window and
+// leaves the first alone, and the pupil ends the program from the topic screen.
+#include "Graphics.h"
+#include "Paths.h"
+#include "XvfbHarness.h"
+#include "backend/sdl/DesktopScaling.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+// The build's programs (the build may name them; otherwise where CMake puts them).
+#ifndef GEOTARV
+#define GEOTARV TARVENA_BINARY_DIR "/src/shell/geotarv"
+#endif
+#ifndef TARVENA_CONTENT
+#define TARVENA_CONTENT TARVENA_BINARY_DIR "/tools/tarvena-content/tarvena-content"
+#endif
+
+namespace {
+
+const std::string kTitle = "Tarvena Zeměpis";
+
+fs::path ArtefactDir() {
+    const fs::path dir = fs::path(TARVENA_BINARY_DIR) / "e2e-artefacts";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A private folder for one test, removed afterwards.
+class Folder {
+public:
+    Folder() {
+        std::string tmpl = (fs::temp_directory_path() / "tarvena-geotarv-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) std::abort();
+        path_ = tmpl;
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Desktop pixels (640×480) of the screen that differ from `expected`.
+int DifferentPixels(const TBitmap& shot, const TBitmap& expected, const std::string& name) {
+    const DesktopLayout l = LayoutDesktop(640, 480, shot.Width(), shot.Height());
+    TBitmap seen(640, 480);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const TPoint o = DesktopToOutput(l, x, y);
+            const std::uint32_t got = shot.ScanLine(o.Y)[o.X] | 0xFF000000u;
+            seen.MutableScanLine(y)[x] = got;
+            if (got != (expected.ScanLine(y)[x] | 0xFF000000u)) ++wrong;
+        }
+    if (wrong && !name.empty()) {
+        pictures::SavePng(expected, (ArtefactDir() / (name + "-expected.png")).string());
+        pictures::SavePng(seen, (ArtefactDir() / (name + "-seen.png")).string());
+    }
+    return wrong;
+}
+
+// The ids (decimal, as xdotool gives them) of every viewable window titled
+// exactly `title`; xwininfo shows UTF-8 titles as they are.
+std::vector<std::string> WindowsNamed(const XvfbHarness& x, const std::string& title) {
+    const RunResult tree = RunProgram({"xwininfo", "-display", x.Display(), "-root", "-tree"}, {}, 5s);
+    const std::string quoted = "\"" + title + "\":";
+    std::vector<std::string> ids;
+    std::istringstream in(tree.out);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find(quoted);
+        const std::size_t hex = line.find("0x");
+        if (at == std::string::npos || hex == std::string::npos || hex > at) continue;
+        const std::string id = line.substr(hex, line.find(' ', hex) - hex);
+        const RunResult info = RunProgram({"xwininfo", "-display", x.Display(), "-id", id}, {}, 5s);
+        if (info.out.find("IsViewable") != std::string::npos)
+            ids.push_back(std::to_string(std::stoul(id, nullptr, 16)));
+    }
+    return ids;
+}
+
+class GeotarvOnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(fs::exists(GEOTARV)) << "build the program first: " << GEOTARV;
+        ASSERT_TRUE(fs::exists(TARVENA_CONTENT)) << "build the content tool first: " << TARVENA_CONTENT;
+        media = dir.path() / "media";
+        hd = dir.path() / "hd";
+        const RunResult made = RunProgram(
+            {TARVENA_CONTENT, "--media", media.string(), "--install", hd.string()}, {}, 300s);
+        ASSERT_EQ(made.exitCode, 0) << made.out;
+        const fs::path config = dir.path() / "config" / "tarvena";
+        fs::create_directories(config);
+        std::ofstream(config / "TARVENA.INI", std::ios::binary)
+            << "[ZEM]\r\nCD=" << media.string() << "/\r\nHD=" << hd.string() << "/\r\n";
+        const fs::path run = dir.path() / "run";
+        fs::create_directories(run);
+        ::chmod(run.c_str(), 0700);
+        // Its own configuration, and a single-instance token of its own.
+        env = {"XDG_CONFIG_HOME=" + (dir.path() / "config").string(), "XDG_RUNTIME_DIR=" + run.string()};
+        const auto titleFile = paths::Resolve(media.string() + "/BMP\\title.bmp");
+        ASSERT_TRUE(titleFile) << "the installation has no title picture";
+        title.LoadFromFile(titleFile->string());
+        ASSERT_EQ(title.Width(), 640);
+        ASSERT_EQ(title.Height(), 480);
+    }
+
+    Folder dir;
+    fs::path media, hd;
+    std::vector<std::string> env;
+    TBitmap title;
+};
+
+TEST_F(GeotarvOnXvfb, ShowsTheTitleRefusesASecondCopyAndEndsFromTheTopicScreen) {
+    XvfbHarness x(1024, 768);
+    x.Launch({GEOTARV}, env);
+    const auto window = x.WaitForProgramWindow(20s);
+    ASSERT_TRUE(window) << "no window";
+    x.SetDesktopSize(640, 480);
+    EXPECT_EQ(WindowsNamed(x, kTitle), std::vector<std::string>{*window}) << "its title bar names the quiz";
+
+    // The title page fills the 640×480 desktop.
+    int wrong = -1;
+    const bool shown =
+        WaitUntil([&] { return (wrong = DifferentPixels(x.Screenshot(), title, "")) == 0; }, 10s);
+    if (!shown) DifferentPixels(x.Screenshot(), title, "geotarv-title");
+    ASSERT_TRUE(shown) << wrong << " pixels differ; see geotarv-title-*.png in " << ArtefactDir();
+
+    // A second start ends at once, silently, without a window.
+    std::vector<std::string> secondEnv = x.Environment();
+    secondEnv.insert(secondEnv.end(), env.begin(), env.end());
+    ChildProcess second({GEOTARV}, {secondEnv, "", -1, false});
+    const auto status = second.Wait(10s);
+    ASSERT_TRUE(status) << "the second copy is still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_EQ(WindowsNamed(x, kTitle), std::vector<std::string>{*window});
+    EXPECT_TRUE(x.Program().Running()) << "the first copy ended";
+    EXPECT_EQ(DifferentPixels(x.Screenshot(), title, ""), 0) << "the first copy's screen changed";
+
+    // A key closes the title; the topic screen lies beneath.
+    x.MoveTo(320, 240);
+    x.Key("space");
+    ASSERT_TRUE(WaitUntil([&] { return DifferentPixels(x.Screenshot(), title, "") > 640 * 480 / 4; }, 10s))
+        << "the title page stayed";
+
+    // The end button of the topic screen asks for confirmation; Yes ends the program in order.
+    x.Click(546 + 91 / 2, 5 + 75 / 2);
+    std::string box;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const std::string& id : WindowsNamed(x, kTitle))
+                if (id != *window) box = id;
+            return !box.empty();
+        },
+        10s))
+        << "no confirmation";
+    x.KeyToWindow(box, "Return");
+    const auto end = x.Program().Wait(10s);
+    ASSERT_TRUE(end) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*end) && WEXITSTATUS(*end) == 0);
+}
+
+}  // namespace
