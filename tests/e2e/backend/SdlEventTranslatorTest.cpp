@@ -121,13 +121,13 @@ TEST(SdlEventTranslatorTest, TypedTextArrivesAsUtf8) {
     EXPECT_FALSE(t.Translate(Text(""), KMOD_NONE));
 }
 
-TEST(SdlEventTranslatorTest, ClosingTheWindowIsQuitAndWindowEventsAreNotInput) {
+TEST(SdlEventTranslatorTest, ClosingTheWindowAsksTheMainFormAndWindowEventsAreNotInput) {
     SdlEventTranslator t(Halve);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     auto e = t.Translate(quit, KMOD_NONE);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->type, InputEvent::Type::Quit);
+    EXPECT_EQ(e->type, InputEvent::Type::CloseRequest);
     SDL_Event window{};
     window.type = SDL_WINDOWEVENT;
     window.window.event = SDL_WINDOWEVENT_EXPOSED;

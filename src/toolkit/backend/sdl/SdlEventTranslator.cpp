@@ -118,7 +118,9 @@ std::optional<InputEvent> SdlEventTranslator::Translate(const SDL_Event& e, SDL_
         out.shift = ShiftFromMods(mods) | buttons_;
         return out;
     case SDL_QUIT:
-        out.type = InputEvent::Type::Quit;
+        // With SDL's signal handlers off this comes only from closing the window
+        // (close box, Alt+F4): the main form decides, and may ask first.
+        out.type = InputEvent::Type::CloseRequest;
         return out;
     default:
         return std::nullopt;
