@@ -2,6 +2,7 @@
 #include "Graphics.h"
 #include "Paths.h"
 #include "PictureDecoders.h"
+#include "PictureLoadObserver.h"
 
 #include <cctype>
 #include <cerrno>
@@ -25,9 +26,19 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+std::function<void(const std::string&)>& LoadObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 } // namespace
 
+void pictures::SetLoadObserver(std::function<void(const std::string& path)> observer) {
+    LoadObserver() = std::move(observer);
+}
+
 std::shared_ptr<PixelStore> OpenPictureFile(const std::string& text) {
+    if (const auto& observer = LoadObserver()) observer(text);
     const std::string ext = Extension(text);
     const bool bmp = ext == ".bmp" || ext == ".dib";
     const bool jpeg = ext == ".jpg" || ext == ".jpeg" || ext == ".jpe";
