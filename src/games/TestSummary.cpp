@@ -5,14 +5,14 @@
 #include "UMisc.h"
 #include "UTest.h"
 
-TTestSummary::TTestSummary(TComponent* owner, const std::vector<TPlaceSpec>& places)
+TTestSummary::TTestSummary(TComponent* owner, const std::vector<TPlaceLayout>& places)
     : TGameFrame(owner, FrameLayoutOf(TGameScreen::TestSummary)) {
     Places.resize(places.size() + 1);
     for (std::size_t i = 0; i < places.size(); ++i) {
-        const TPlaceSpec& spec = places[i];
-        TLabel* label = Place(Make<TLabel>("lbOt" + std::to_string(i + 1)), spec.LabelLeft,
-                              spec.LabelTop, spec.LabelWidth, 20);
-        label->Tag = spec.Position;
+        const TPlaceLayout& layout = places[i];
+        TLabel* label = Place(Make<TLabel>("lbOt" + std::to_string(i + 1)), layout.LabelLeft,
+                              layout.LabelTop, layout.LabelWidth, 20);
+        label->Tag = layout.Position;
         label->SetCursor(1);
         label->SetAutoSize(false);
         label->SetTransparent(true);
@@ -23,17 +23,17 @@ TTestSummary::TTestSummary(TComponent* owner, const std::vector<TPlaceSpec>& pla
         label->Font().SetHeight(-16);
         label->OnClick = [this](TObject* s) { LabelClick(s); };
         lbOt.push_back(label);
-        Places.at(spec.Position).Label = label;
+        Places.at(layout.Position).Label = label;
     }
     for (std::size_t i = 0; i < places.size(); ++i) {
-        const TPlaceSpec& spec = places[i];
-        TExtImage* icon = Place(Make<TExtImage>("Odp" + std::to_string(i + 1)), spec.IconLeft,
-                                spec.IconTop, 32, 32);
-        icon->Tag = spec.Position;
+        const TPlaceLayout& layout = places[i];
+        TExtImage* icon = Place(Make<TExtImage>("Odp" + std::to_string(i + 1)), layout.IconLeft,
+                                layout.IconTop, 32, 32);
+        icon->Tag = layout.Position;
         icon->SetCursor(1);
         icon->OnClick = [this](TObject* s) { OdpClick(s); };
         Odp.push_back(icon);
-        Places.at(spec.Position).Icon = icon;
+        Places.at(layout.Position).Icon = icon;
     }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 // Where one place of the summary lies. Place p shows the question asked p-th.
-struct TPlaceSpec {
+struct TPlaceLayout {
     int Position; // 1..20, the Tag of both controls
     int LabelLeft, LabelTop, LabelWidth;
     int IconLeft, IconTop;
@@ -18,7 +18,7 @@ struct TPlaceSpec {
 class TTestSummary : public TGameFrame {
   public:
     // `places` in the order of the controls' names: lbOt1/Odp1 first.
-    TTestSummary(TComponent* owner, const std::vector<TPlaceSpec>& places);
+    TTestSummary(TComponent* owner, const std::vector<TPlaceLayout>& places);
     ~TTestSummary() override;
 
     struct TSummaryPlace {

@@ -4,8 +4,8 @@ TwndTestSum* wndTestSum = nullptr;
 
 namespace {
 
-std::vector<TPlaceSpec> TenRows() {
-    std::vector<TPlaceSpec> places;
+std::vector<TPlaceLayout> TenRows() {
+    std::vector<TPlaceLayout> places;
     for (int p = 1; p <= 10; ++p) {
         places.push_back({.Position = p,
                           .LabelLeft = 85,

@@ -6,8 +6,8 @@ namespace {
 
 // lbOt1..lbOt10 / Odp1..Odp10 form the left column (places 1, 3, … 19),
 // lbOt11..lbOt20 / Odp11..Odp20 the right one (places 2, 4, … 20).
-std::vector<TPlaceSpec> TwoColumns() {
-    std::vector<TPlaceSpec> places;
+std::vector<TPlaceLayout> TwoColumns() {
+    std::vector<TPlaceLayout> places;
     for (int r = 1; r <= 10; ++r) {
         places.push_back({.Position = 2 * r - 1,
                           .LabelLeft = 19,
