@@ -1,30 +1,11 @@
 #include "Topics.h"
 
+#include "ResultsLogic.h"
+
 #include <array>
 #include <stdexcept>
 
 namespace {
-
-const std::array<std::string, kTopicCount> kTitles = {
-    "Planeta Země",
-    "Globus a mapa",
-    "Fyzickogeografické sféry",
-    "Tichý oceán a Oceánie",
-    "Indický oceán",
-    "Atlantský a Severní ledový oceán",
-    "Asie",
-    "Afrika",
-    "Amerika",
-    "Evropa",
-    "Austrálie a Antarktis",
-    "Obyvatelstvo a sídla",
-    "Světové hospodářství",
-    "Ekologie",
-    "Politické rozdělení dnešního světa",
-    "Přírodní podmínky ČR",
-    "Hospodářství ČR",
-    "Kraje a města ČR",
-};
 
 const std::array<std::string, kGroupCount> kGroups = {
     "Země a mapa", "Oceány", "Světadíly", "Svět a lidé", "Česká republika",
@@ -38,9 +19,10 @@ const std::array<std::string, 4> kKinds = {"Test", "Spojovačky", "Správnost", 
 
 } // namespace
 
-const std::string& TopicTitle(int topic) {
+// The same titles the result log writes, so pictures and log always agree.
+std::string TopicTitle(int topic) {
     if (topic < 1 || topic > kTopicCount) throw std::out_of_range("topic number");
-    return kTitles[static_cast<std::size_t>(topic - 1)];
+    return results::TopicTitle(topic);
 }
 
 int GroupOfTopic(int topic) {

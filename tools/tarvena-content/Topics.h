@@ -6,7 +6,7 @@ inline constexpr int kTopicCount = 18;
 inline constexpr int kGroupCount = 5;
 
 // Topic titles 1..18, as the pupils read them.
-const std::string& TopicTitle(int topic);
+std::string TopicTitle(int topic);
 // Group 1..5 of a topic, and a group's name and topics.
 int GroupOfTopic(int topic);
 const std::string& GroupName(int group);
