@@ -109,7 +109,7 @@ int GeotarvMain(std::unique_ptr<Backend> backend) {
         Podklad = Application->CreateOwnedForm<TPodklad>();
         Podklad->Repaint();
 
-        // 11. 
+        // 11. The text of the task-bar button.
         Application->Title = kProgramTitle;
 
         // 12. The title page, disabled while the screens are created. The title
