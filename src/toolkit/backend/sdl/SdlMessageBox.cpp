@@ -3,6 +3,11 @@
 #include "MessageBoxFlags.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+#include <optional>
 
 namespace {
 // Texts arrive with Windows line ends, in either order ("\n\r" in one of the
@@ -57,8 +62,43 @@ MessageBoxLayout LayOutMessageBox(const std::string& text, unsigned flags) {
     return l;
 }
 
+namespace {
+
+// The X11 message box takes its character set from the environment's locale
+// while it is open; under a plain C or POSIX locale it would cut the text at the
+// first Czech letter. For the box's lifetime the environment names a UTF-8 locale.
+class Utf8LocaleForDialog {
+public:
+    Utf8LocaleForDialog() {
+        locale_t env = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+        const bool utf8 = env && std::strcmp(nl_langinfo_l(CODESET, env), "UTF-8") == 0;
+        if (env) freelocale(env);
+        if (utf8) return;
+        if (const char* old = std::getenv("LC_ALL")) saved_ = std::string(old);
+        changed_ = true;
+        setenv("LC_ALL", "C.UTF-8", 1);
+    }
+    ~Utf8LocaleForDialog() {
+        if (!changed_) return;
+        if (saved_) {
+            setenv("LC_ALL", saved_->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
+    }
+    Utf8LocaleForDialog(const Utf8LocaleForDialog&) = delete;
+    Utf8LocaleForDialog& operator=(const Utf8LocaleForDialog&) = delete;
+
+private:
+    bool changed_ = false;
+    std::optional<std::string> saved_;
+};
+
+}  // namespace
+
 int ShowSdlMessageBox(SDL_Window* parent, const std::string& caption, const std::string& text,
                       unsigned flags) {
+    const Utf8LocaleForDialog utf8Locale;
     const MessageBoxLayout l = LayOutMessageBox(text, flags);
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (const auto& b : l.buttons)
