@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "../support/BmpWriter.h"
+
 #include "Cp1250.h"
 #include "MemoryStream.h"
 #include "UHelp.h"
@@ -42,41 +44,12 @@ std::filesystem::path OnDisk(const std::filesystem::path& root, const std::strin
     return root / p;
 }
 
-void PutLe(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 255));
-}
-
 // A 24-bit BMP whose column x has colour colourAt(x).
 template <class F>
 void WriteBmp(const std::filesystem::path& file, int width, int height, F colourAt) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    std::string out = "BM";
-    PutLe(out, 54 + stride * height, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, 54, 4);
-    PutLe(out, 40, 4);
-    PutLe(out, width, 4);
-    PutLe(out, height, 4);
-    PutLe(out, 1, 2);
-    PutLe(out, 24, 2);
-    PutLe(out, 0, 4);
-    PutLe(out, stride * height, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, 0, 4);
-    std::string row(stride, '\0');
-    for (int x = 0; x < width; ++x) {
-        const TColor c = colourAt(x);
-        row[3 * x] = static_cast<char>(GetBValue(c));
-        row[3 * x + 1] = static_cast<char>(GetGValue(c));
-        row[3 * x + 2] = static_cast<char>(GetRValue(c));
-    }
-    for (int y = 0; y < height; ++y)
-        out += row;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << out;
+    std::ofstream(file, std::ios::binary)
+        << testbmp::Bmp24(width, height, [&](int x, int) { return colourAt(x); });
 }
 
 // Distinct colours, away from black, white and the screen colour.

@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include "../support/BmpWriter.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,39 +32,8 @@
 
 namespace tablefixture {
 
-inline void PutLe(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 255));
-}
-
 // A 24-bit BMP of one colour.
-inline std::string Bmp(int width, int height, TColor c) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    std::string out = "BM";
-    PutLe(out, 54 + stride * height, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, 54, 4);
-    PutLe(out, 40, 4);
-    PutLe(out, width, 4);
-    PutLe(out, height, 4);
-    PutLe(out, 1, 2);
-    PutLe(out, 24, 2);
-    PutLe(out, 0, 4);
-    PutLe(out, stride * height, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, 0, 4);
-    std::string row(stride, '\0');
-    for (int x = 0; x < width; ++x) {
-        row[3 * x] = static_cast<char>(GetBValue(c));
-        row[3 * x + 1] = static_cast<char>(GetGValue(c));
-        row[3 * x + 2] = static_cast<char>(GetRValue(c));
-    }
-    for (int y = 0; y < height; ++y)
-        out += row;
-    return out;
-}
+inline std::string Bmp(int width, int height, TColor c) { return testbmp::Bmp24(width, height, c); }
 
 // The media root: what the table and the screens it returns to load when they
 // are created. The folder is written "BMP" on disk; the program also asks for

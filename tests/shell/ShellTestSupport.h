@@ -6,6 +6,8 @@
 #include "HeadlessBackend.h"
 #include "Robot.h"
 
+#include "../support/BmpWriter.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -66,42 +68,8 @@ inline void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-inline void PutLe(std::string& s, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 255));
-}
-
-// An uncompressed bottom-up 24-bit BMP.
-inline std::string Bmp24(int w, int h, const std::function<TColor(int x, int y)>& colour) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::string s;
-    s += "BM";
-    PutLe(s, 54 + stride * h, 4);
-    PutLe(s, 0, 4);
-    PutLe(s, 54, 4);
-    PutLe(s, 40, 4);
-    PutLe(s, w, 4);
-    PutLe(s, h, 4);
-    PutLe(s, 1, 2);
-    PutLe(s, 24, 2);
-    PutLe(s, 0, 4);
-    PutLe(s, stride * h, 4);
-    PutLe(s, 2835, 4);
-    PutLe(s, 2835, 4);
-    PutLe(s, 0, 4);
-    PutLe(s, 0, 4);
-    for (int y = h - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < w; ++x) {
-            const TColor c = colour(x, y);
-            row.push_back(static_cast<char>(GetBValue(c)));
-            row.push_back(static_cast<char>(GetGValue(c)));
-            row.push_back(static_cast<char>(GetRValue(c)));
-        }
-        row.resize(stride, '\0');
-        s += row;
-    }
-    return s;
-}
+using testbmp::PutLe;
+using testbmp::Bmp24;
 
 inline void WriteBmp(const fs::path& p, int w, int h, TColor c) {
     WriteFile(p, Bmp24(w, h, [c](int, int) { return c; }));

@@ -328,7 +328,9 @@ TEST_F(Startup, RefusedDisplaySwitchShowsTheTwoLineMessageOnceAndRestoresNothing
     EXPECT_EQ(seen.deskW, 1024);
     EXPECT_EQ(seen.helpLeft, (1024 - 640) / 2) << "the title keeps its centred place";
     EXPECT_EQ(seen.helpTop, (768 - 480) / 2);
-    if (!seen.mainForm.empty()) EXPECT_EQ(seen.selectLeft, (1024 - 640) / 2) << seen.mainForm;
+    if (!seen.mainForm.empty()) {
+        EXPECT_EQ(seen.selectLeft, (1024 - 640) / 2) << seen.mainForm;
+    }
     EXPECT_EQ(seen.corner, clBlack) << "the black background covers the rest";
     EXPECT_EQ(seen.centre, kTitleColour);
     EXPECT_EQ(TitleHiddenAt(), 11000u) << "the program runs on in the current mode";
