@@ -40,7 +40,9 @@ place() {
   fi
 }
 
-TISK=$(find "$BUILD_DIR" -name Tisk.dll -type f 2>/dev/null | head -n 1)
+# Only the real print library is installed (built under src/tisk, never the
+# recording stand-in the tests build under tisk-test/).
+TISK=$(find "$BUILD_DIR/src/tisk" -name Tisk.dll -type f 2>/dev/null | head -n 1)
 if [ -n "$TISK" ]; then
   place "$TISK" "$MEDIA/Tisk.dll" "the print library"
 else

@@ -42,9 +42,7 @@ class MediaFixture {
     }
 
     static std::string Topic2(int t) {
-        char s[8];
-        std::snprintf(s, sizeof s, "%02d", t);
-        return s;
+        return (t < 10 ? "0" : "") + std::to_string(t);
     }
     static int TopicHeight(int topic) { return 40 + topic; }
     struct Size {

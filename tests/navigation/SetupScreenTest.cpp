@@ -210,7 +210,9 @@ TEST_F(SetupScreen, NameThenCountThenKindAnimatesContinueFirstThenPrint) {
             EXPECT_GE(s.tisk, samples[i - 1].tisk);
         }
         // 20 ms per frame: frame f shows from 20f ms after its start.
-        if (s.tisk == -1) EXPECT_EQ(s.pokr, std::min<int>((s.tick - before) / 20, 22));
+        if (s.tisk == -1) {
+            EXPECT_EQ(s.pokr, std::min<int>((s.tick - before) / 20, 22));
+        }
     }
     EXPECT_TRUE(sawContinueAlone);
     EXPECT_TRUE(sawPrintAfterContinue);
