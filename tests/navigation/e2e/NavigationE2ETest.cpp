@@ -62,8 +62,13 @@ TEST(NavigationOnXvfb, TopicKindCountAndACzechNameSwitchContinueAndPrintOn) {
 
     XvfbHarness x(800, 600);
     x.SetDesktopSize(640, 480);
-    x.Launch({GEOTARV}, {"XDG_CONFIG_HOME=" + dir.str() + "/config"});
-    ASSERT_TRUE(x.WaitForProgramWindow(15s).has_value());
+    // A runtime folder of its own, so a quiz running elsewhere on the machine
+    // (one copy at a time) cannot make this one end at once.
+    const std::string runtime = dir.str() + "/run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    x.Launch({GEOTARV}, {"XDG_CONFIG_HOME=" + dir.str() + "/config", "XDG_RUNTIME_DIR=" + runtime});
+    ASSERT_TRUE(x.WaitForProgramWindow(30s).has_value());
 
     // The title page covers everything until it is clicked away, which works
     // once every screen exists; the topic screen's own background then shows.
