@@ -66,18 +66,6 @@ TControl* EffectiveTarget(TControl* c) {
     return highestDisabled->Parent();
 }
 
-unsigned ButtonBit(TMouseButton b) {
-    switch (b) {
-    case TMouseButton::mbLeft:
-        return ssLeft;
-    case TMouseButton::mbRight:
-        return ssRight;
-    case TMouseButton::mbMiddle:
-        return ssMiddle;
-    }
-    return 0;
-}
-
 // Runs a control's handler with the control noted as the sender of any exception.
 // (On an exception the sender stays noted for the loop's handler.)
 void Call(TControl* c, const std::function<void()>& f) {
@@ -120,7 +108,7 @@ void MouseDown(const InputEvent& e) {
     s.py = e.y;
     HideHint(true);
     MarkDirty();
-    const unsigned bit = ButtonBit(e.button);
+    const unsigned bit = ButtonShift(e.button);
     if (s.capture) {
         // Another button while one is held goes where the first one went.
         s.buttons |= bit;
@@ -157,7 +145,7 @@ void MouseUp(const InputEvent& e) {
     s.px = e.x;
     s.py = e.y;
     MarkDirty();
-    s.buttons &= ~ButtonBit(e.button);
+    s.buttons &= ~ButtonShift(e.button);
     if (s.framePress) {
         if (s.buttons != 0) return;
         TForm* f = s.framePress;

@@ -13,17 +13,6 @@ std::optional<TMouseButton> ButtonOf(Uint8 b) {
         return std::nullopt;
     }
 }
-TShiftState ButtonFlag(TMouseButton b) {
-    switch (b) {
-    case TMouseButton::mbLeft:
-        return ssLeft;
-    case TMouseButton::mbRight:
-        return ssRight;
-    case TMouseButton::mbMiddle:
-        return ssMiddle;
-    }
-    return 0;
-}
 TShiftState ButtonsFromMask(Uint32 mask) {
     TShiftState s = 0;
     if (mask & SDL_BUTTON_LMASK) s |= ssLeft;
@@ -92,9 +81,9 @@ std::optional<InputEvent> SdlEventTranslator::Translate(const SDL_Event& e, SDL_
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         // A press reports its own button as held, a release no longer does.
         if (down)
-            buttons_ |= ButtonFlag(*b);
+            buttons_ |= ButtonShift(*b);
         else
-            buttons_ &= ~ButtonFlag(*b);
+            buttons_ &= ~ButtonShift(*b);
         out.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
         out.button = *b;
         const TPoint p = map_(e.button.x, e.button.y);
