@@ -8,9 +8,6 @@
 
 namespace folderchooser {
 
-// The executable `name` found along `searchPath` (colon-separated), or nothing.
-std::optional<std::string> FindProgram(const std::string& name, const std::string& searchPath);
-
 // zenity's arguments (without the program name). The chooser opens at `folder`,
 // or at `root` when no folder is given; zenity cannot confine the choice to a root.
 std::vector<std::string> ZenityArguments(const std::string& prompt, const std::string& root,

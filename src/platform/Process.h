@@ -1,0 +1,28 @@
+#pragma once
+// Running another program and reading what it prints. Programs are always run
+// from argument vectors, never through a shell, so arguments reach them untouched.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace process {
+
+// The executable `name` found along `searchPath` (colon-separated), or nothing.
+// Empty entries (which would mean the working folder) are not searched.
+std::optional<std::string> FindProgram(const std::string& name, const std::string& searchPath);
+
+// The value of PATH (empty when it is not set).
+std::string SearchPath();
+
+struct Finished {
+    bool ran = false;    // false: the program could not be started
+    bool exited = false; // ended by itself (not by a signal)
+    int exitCode = -1;
+    std::string output; // its standard output
+};
+
+// Runs argv[0] (a path) with the arguments, input from nowhere and its error
+// output discarded, and waits until it ends.
+Finished RunCaptured(const std::vector<std::string>& argv);
+
+} // namespace process
