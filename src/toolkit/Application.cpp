@@ -3,6 +3,7 @@
 #include "Forms.h"
 
 #include "Compositor.h"
+#include "FolderDialog.h"
 #include "MessageBoxFlags.h"
 #include "ToolkitInternal.h"
 
@@ -290,7 +291,9 @@ std::optional<std::string> TApplication::SelectDirectory(const std::string& prom
     PresentNow();
     toolkit_detail::ReleasePointer();
     toolkit_detail::HideHint(true);
-    return backend_->SelectDirectory(prompt, root, folder);
+    FolderChoice choice = backend_->SelectDirectory(prompt, root, folder);
+    if (!choice.available) return RunFolderDialog(prompt, root, folder);
+    return choice.folder;
 }
 
 void TApplication::PresentNow() {

@@ -40,6 +40,12 @@ struct CursorImage {
 };
 using CursorHandle = std::shared_ptr<const CursorImage>;
 
+// What a folder chooser of the window system gave.
+struct FolderChoice {
+    bool available = true;              // false: there is none; the toolkit shows its own
+    std::optional<std::string> folder;  // without a final separator (the root keeps it); nothing: cancelled
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -63,8 +69,7 @@ public:
     virtual void PlaySound(const std::string& path) = 0;
     // Modal; returns IDOK, IDYES or IDNO (MessageBoxFlags.h).
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
-    // The chosen folder without a final separator (the root keeps it), or nothing.
-    virtual std::optional<std::string> SelectDirectory(const std::string& prompt,
-                                                       const std::string& root,
-                                                       const std::string& folder) = 0;
+    // The window system's own folder chooser, when it has one.
+    virtual FolderChoice SelectDirectory(const std::string& prompt, const std::string& root,
+                                         const std::string& folder) = 0;
 };

@@ -75,9 +75,9 @@ TEST(HeadlessBackendTest, BoxesAndFoldersAreAnsweredFromTheScript) {
     EXPECT_EQ(b.shownBoxes[2].flags, MB_OK | MB_ICONERROR);
 
     b.directoryAnswers = {std::string("/data/Zemepis")};
-    EXPECT_EQ(b.SelectDirectory("Vyberte", "/", "/data"),
+    EXPECT_EQ(b.SelectDirectory("Vyberte", "/", "/data").folder,
               std::optional<std::string>("/data/Zemepis"));
-    EXPECT_EQ(b.SelectDirectory("Vyberte", "/", "/data"), std::nullopt) << "cancelled";
+    EXPECT_EQ(b.SelectDirectory("Vyberte", "/", "/data").folder, std::nullopt) << "cancelled";
     ASSERT_EQ(b.directoryCalls.size(), 2u);
     EXPECT_EQ(b.directoryCalls[0].prompt, "Vyberte");
     EXPECT_EQ(b.directoryCalls[0].folder, "/data");

@@ -276,16 +276,15 @@ TEST_F(SdlBackendOnXvfb, MessageBoxesAnswerEnterAndEscBeforeAndAfterTheWindowExi
     }
 }
 
-TEST_F(SdlBackendOnXvfb, WithoutAFolderChooserTheBoxSaysSoAndNothingIsChosen) {
-    Start(1024, 768);
+// Without a chooser of the system's the backend says so at once, showing nothing:
+// the toolkit then shows its own.
+TEST_F(SdlBackendOnXvfb, WithoutAFolderChooserTheBackendSaysSoAndShowsNothing) {
+    Start(640, 480);
     b_->chooserSearchPath = "/nonexistent";
-    auto chosen = std::async(std::launch::async,
-                             [&] { return b_->SelectDirectory("Vyberte složku", "", ""); });
-    const auto box = x_->WaitForWindowNamed("Vyberte složku");
-    ASSERT_TRUE(box);
-    x_->KeyToWindow(*box, "Return");
-    ASSERT_EQ(chosen.wait_for(5s), std::future_status::ready);
-    EXPECT_FALSE(chosen.get());
+    const FolderChoice choice = b_->SelectDirectory("Vyberte složku", "", "");
+    EXPECT_FALSE(choice.available);
+    EXPECT_FALSE(choice.folder);
+    EXPECT_FALSE(x_->WaitForWindowNamed("Vyberte složku", 1s));
 }
 
 } // namespace

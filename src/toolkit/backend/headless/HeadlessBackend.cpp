@@ -78,12 +78,12 @@ int HeadlessBackend::MessageBox(const std::string& text, const std::string& capt
     return answer;
 }
 
-std::optional<std::string> HeadlessBackend::SelectDirectory(const std::string& prompt,
-                                                            const std::string& root,
-                                                            const std::string& folder) {
+FolderChoice HeadlessBackend::SelectDirectory(const std::string& prompt, const std::string& root,
+                                              const std::string& folder) {
     directoryCalls.push_back(DirectoryCall{prompt, root, folder});
-    if (directoryAnswers.empty()) return std::nullopt; // cancelled
-    std::optional<std::string> answer = directoryAnswers.front();
+    if (!HasFolderChooser) return {false, std::nullopt};
+    if (directoryAnswers.empty()) return {}; // cancelled
+    FolderChoice answer{true, directoryAnswers.front()};
     directoryAnswers.pop_front();
     return answer;
 }

@@ -24,8 +24,8 @@ public:
     void SetCursor(const CursorHandle& cursor) override { cursor_ = cursor; }
     void PlaySound(const std::string& path) override;
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
-    std::optional<std::string> SelectDirectory(const std::string& prompt, const std::string& root,
-                                               const std::string& folder) override;
+    FolderChoice SelectDirectory(const std::string& prompt, const std::string& root,
+                                 const std::string& folder) override;
 
     // --- what the robot and tests use ---
     VirtualTicks& Clock() { return clock_; }
@@ -42,6 +42,8 @@ public:
     std::vector<ShownBox> shownBoxes;
     struct DirectoryCall { std::string prompt, root, folder; };
     std::deque<std::optional<std::string>> directoryAnswers;
+    // False: as a system without a chooser of its own (the toolkit's shows instead).
+    bool HasFolderChooser = true;
     std::vector<DirectoryCall> directoryCalls;
     struct PlayedSound { std::string path; std::uint32_t tick; };
     std::vector<PlayedSound> sounds;

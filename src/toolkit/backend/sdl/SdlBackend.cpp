@@ -11,10 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-constexpr unsigned kIconWarning = 0x30; // the warning sign, beside MessageBoxFlags.h's icons
-} // namespace
-
 std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options) {
     return std::make_unique<SdlBackendImpl>(options);
 }
@@ -216,16 +212,8 @@ int SdlBackendImpl::MessageBox(const std::string& text, const std::string& capti
     return ShowSdlMessageBox(window_, caption, text, flags);
 }
 
-std::optional<std::string> SdlBackendImpl::SelectDirectory(const std::string& prompt,
-                                                           const std::string& root,
-                                                           const std::string& folder) {
+FolderChoice SdlBackendImpl::SelectDirectory(const std::string& prompt, const std::string& root,
+                                             const std::string& folder) {
     const folderchooser::Outcome o = folderchooser::Choose(prompt, root, folder, chooserSearchPath);
-    if (!o.chooserFound) {
-        ShowSdlMessageBox(window_, prompt,
-                          "Výběr složky není k dispozici: v systému chybí program zenity.\n"
-                          "Nainstalujte jej (balíček zenity) a zkuste to znovu.",
-                          kIconWarning);
-        return std::nullopt;
-    }
-    return o.folder;
+    return {o.chooserFound, o.folder};
 }

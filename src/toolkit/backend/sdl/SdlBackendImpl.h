@@ -23,7 +23,7 @@ class SdlBackendImpl : public Backend {
     void SetCursor(const CursorHandle& cursor) override { cursors_.Show(cursor); }
     void PlaySound(const std::string& path) override { sound_.Play(path, Ticks()); }
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
-    std::optional<std::string> SelectDirectory(const std::string& prompt, const std::string& root,
+    FolderChoice SelectDirectory(const std::string& prompt, const std::string& root,
                                                const std::string& folder) override;
 
     // --- for tests ---
