@@ -17,13 +17,14 @@ enum class Key { None, Backspace, Tab, Enter, Escape, Delete, Left, Right, Up, D
 struct InputEvent {
     // Quit ends the message loop at once; CloseRequest is the user asking the
     // window to close (the main form's Close runs, with its OnCloseQuery).
-    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, TextInput, Quit, CloseRequest };
+    enum class Type { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, TextInput, Quit, CloseRequest };
     Type type = Type::MouseMove;
     int x = 0, y = 0;  // virtual desktop coordinates
     TMouseButton button = TMouseButton::mbLeft;
     TShiftState shift = 0;
     Key key = Key::None;  // KeyDown
     std::string text;     // TextInput: UTF-8 characters typed
+    int wheel = 0;        // MouseWheel: notches turned, positive away from the user
 };
 
 struct DisplayMode {

@@ -233,6 +233,10 @@ void TControl::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
     if (OnMouseUp) OnMouseUp(this, b, s, x, y);
 }
 
+bool TControl::MouseWheel(TShiftState, int) {
+    return false;
+}
+
 void TControl::MouseMove(TShiftState s, int x, int y) {
     if (OnMouseMove) OnMouseMove(this, s, x, y);
 }

@@ -108,6 +108,9 @@ public:
     virtual void MouseDown(TMouseButton b, TShiftState s, int x, int y);
     virtual void MouseUp(TMouseButton b, TShiftState s, int x, int y);
     virtual void MouseMove(TShiftState s, int x, int y);
+    // The wheel turned `delta` notches (positive: away from the user) over this
+    // control; false passes it on to the parent.
+    virtual bool MouseWheel(TShiftState s, int delta);
     virtual void MouseEnter() {}  // also sent to disabled controls
     virtual void MouseLeave() {}
     // Client coordinates; false where a window region excludes the point.

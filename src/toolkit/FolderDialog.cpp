@@ -147,6 +147,10 @@ class TFolderList : public TControl {
             Invalidate();
         }
     }
+    bool MouseWheel(TShiftState, int delta) override {
+        Scroll(-3 * delta);
+        return true;
+    }
     void MouseLeave() override {
         if (hover_ != -1) {
             hover_ = -1;

@@ -183,6 +183,24 @@ void MouseUp(const InputEvent& e) {
     Call(c, [&] { c->MouseUp(e.button, e.shift | s.buttons, p.X, p.Y); });
 }
 
+// The wheel goes to the control under the pointer, or the nearest parent that
+// scrolls; a disabled form takes none.
+void MouseWheel(const InputEvent& e) {
+    AppCore& s = *Core();
+    if (!s.pointerKnown || e.wheel == 0) return;
+    HideHint(true);
+    const Hit hit = HitAt(s.px, s.py);
+    if (!hit.form || hit.frame || !hit.form->Enabled()) return;
+    for (TControl* c = EffectiveTarget(hit.control); c; c = c->Parent()) {
+        bool taken = false;
+        Call(c, [&] { taken = c->MouseWheel(e.shift | s.buttons, e.wheel); });
+        if (taken) {
+            MarkDirty();
+            return;
+        }
+    }
+}
+
 bool UsableEdit(TForm* f, TEdit* e) {
     if (!e || !e->Showing() || e->ParentForm() != f) return false;
     for (TControl* p = e; p; p = p->Parent())
@@ -301,6 +319,9 @@ void RouteEvent(const InputEvent& e) {
         break;
     case InputEvent::Type::MouseUp:
         MouseUp(e);
+        break;
+    case InputEvent::Type::MouseWheel:
+        MouseWheel(e);
         break;
     case InputEvent::Type::KeyDown:
     case InputEvent::Type::TextInput:

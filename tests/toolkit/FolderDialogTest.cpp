@@ -168,6 +168,23 @@ TEST_F(FolderDialogTest, TheArrowsPageThroughALongList) {
 
     robot_->Click(Part(d, "btnUp"));
     EXPECT_FALSE(upArrow->Enabled()) << "a newly listed folder starts at its top";
+
+    // The wheel scrolls three rows a notch over the list, and nothing elsewhere.
+    const TPoint second = Row(d, 1);
+    robot_->MoveTo(second.X, second.Y);
+    robot_->Wheel(-1);
+    robot_->Click(second.X, second.Y);
+    EXPECT_EQ(d->Folder(), Path("mnoho/d04"));
+    robot_->Click(Part(d, "btnUp"));
+    robot_->MoveTo(Part(d, "lblPrompt"));
+    robot_->Wheel(-1);
+    EXPECT_FALSE(upArrow->Enabled());
+    robot_->MoveTo(second.X, second.Y);
+    robot_->Wheel(-10);
+    robot_->Wheel(1);
+    robot_->Click(second.X, second.Y);
+    EXPECT_EQ(d->Folder(), Path("mnoho/d13")) << "the end is at d15 on top, one notch back d12";
+    robot_->Click(Part(d, "btnUp"));
     robot_->Click(downArrow);
     const TPoint top = Row(d, 0);
     robot_->Click(top.X, top.Y);

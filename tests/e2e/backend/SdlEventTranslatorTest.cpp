@@ -121,6 +121,30 @@ TEST(SdlEventTranslatorTest, TypedTextArrivesAsUtf8) {
     EXPECT_FALSE(t.Translate(Text(""), KMOD_NONE));
 }
 
+TEST(SdlEventTranslatorTest, TheWheelGivesNotchesAwayFromTheUserAsPositive) {
+    SdlEventTranslator t(Halve);
+    struct Case {
+        int x, y;
+        Uint32 direction;
+        std::optional<int> notches; // nothing: not passed on
+    };
+    for (const Case c : {Case{0, 1, SDL_MOUSEWHEEL_NORMAL, 1}, Case{0, -2, SDL_MOUSEWHEEL_NORMAL, -2},
+                         Case{0, 1, SDL_MOUSEWHEEL_FLIPPED, -1},
+                         Case{3, 0, SDL_MOUSEWHEEL_NORMAL, std::nullopt}}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.x = c.x;
+        wheel.wheel.y = c.y;
+        wheel.wheel.direction = c.direction;
+        const auto e = t.Translate(wheel, KMOD_SHIFT);
+        ASSERT_EQ(e.has_value(), c.notches.has_value()) << c.x << "," << c.y;
+        if (!e) continue;
+        EXPECT_EQ(e->type, InputEvent::Type::MouseWheel);
+        EXPECT_EQ(e->wheel, *c.notches);
+        EXPECT_EQ(e->shift, ssShift);
+    }
+}
+
 TEST(SdlEventTranslatorTest, ClosingTheWindowAsksTheMainFormAndWindowEventsAreNotInput) {
     SdlEventTranslator t(Halve);
     SDL_Event quit{};

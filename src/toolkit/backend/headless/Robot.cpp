@@ -23,6 +23,14 @@ TControl* FindOwned(const TComponent* owner, const std::string& name) {
 
 } // namespace
 
+void Robot::Wheel(int notches) {
+    InputEvent e;
+    e.type = InputEvent::Type::MouseWheel;
+    e.wheel = notches;
+    b_.Schedule(b_.Ticks(), e);
+    Pump();
+}
+
 void Robot::MoveTo(int x, int y) {
     b_.Schedule(b_.Ticks(), Mouse(InputEvent::Type::MouseMove, x, y));
     Pump();

@@ -22,6 +22,8 @@ public:
     void Click(const TControl* c, TMouseButton b = TMouseButton::mbLeft);
     void MoveTo(const TControl* c);
     void Type(const std::string& utf8);
+    // Turns the wheel where the pointer is (positive: away from the user).
+    void Wheel(int notches);
     void PressKey(Key k);
     // Queues an action `delayMs` after now without handling it yet; it happens
     // when the program's waits or Advance reach its tick (to act during a pause).

@@ -92,6 +92,15 @@ std::optional<InputEvent> SdlEventTranslator::Translate(const SDL_Event& e, SDL_
         out.shift = ShiftFromMods(mods) | buttons_;
         return out;
     }
+    case SDL_MOUSEWHEEL: {
+        // The pointer's place is already known from its moves.
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (notches == 0) return std::nullopt; // sideways
+        out.type = InputEvent::Type::MouseWheel;
+        out.wheel = notches;
+        out.shift = ShiftFromMods(mods) | buttons_;
+        return out;
+    }
     case SDL_KEYDOWN: {
         const Key k = KeyFromKeycode(e.key.keysym.sym);
         if (k == Key::None) return std::nullopt; // characters come as text input
