@@ -76,6 +76,8 @@ TEST_F(FolderDialogTest, ListsOnlyVisibleSubfoldersInOrderWithoutRegardToCase) {
     EXPECT_EQ(d->Folder(), Path());
     // Files and hidden folders are left out; a link to a folder is a folder.
     EXPECT_EQ(d->Subfolders(), (Names{"Alfa", "beta", "Cíl", "mnoho", "odkaz"}));
+    const TPoint lit = Row(d, 1);
+    robot_->MoveTo(lit.X, lit.Y);
     robot_->SaveScreenshot(TARVENA_BINARY_DIR "/folder-dialog.png");
     d->Open(Path("beta"));
     EXPECT_TRUE(d->Subfolders().empty());
