@@ -14,7 +14,7 @@ DesktopLayout LayoutDesktop(int desktopWidth, int desktopHeight, int outputWidth
 
     int w, h;
     const int factor = std::min(outputWidth / l.desktopWidth, outputHeight / l.desktopHeight);
-    if (factor >= 1) {
+    if (factor >= 2) {
         l.factor = factor;
         w = l.desktopWidth * factor;
         h = l.desktopHeight * factor;
@@ -29,6 +29,9 @@ DesktopLayout LayoutDesktop(int desktopWidth, int desktopHeight, int outputWidth
             h = outputHeight;
             w = static_cast<int>(byHeight / l.desktopHeight);
         }
+        // Nothing to stretch when the largest fit is the desktop's own size
+        // (an exact fit, or bars on one side only): keep it pixel exact.
+        if (w == l.desktopWidth && h == l.desktopHeight) l.factor = 1;
     }
     const int x = (outputWidth - w) / 2, y = (outputHeight - h) / 2;
     l.target = Bounds(x, y, w, h);
@@ -36,7 +39,7 @@ DesktopLayout LayoutDesktop(int desktopWidth, int desktopHeight, int outputWidth
 }
 
 namespace {
-// Through the middle of the output pixel, so that a reduced picture's last
+// Through the middle of the output pixel, so that a scaled picture's last
 // pixel reaches the desktop's last one.
 int ToDesktop(int v, int start, int size, int desktopSize) {
     if (size <= 0) return 0;

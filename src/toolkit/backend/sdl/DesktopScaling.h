@@ -2,15 +2,18 @@
 // Where the virtual desktop lands in the window, and the way back for the mouse.
 // No SDL here, so the end-to-end harness can aim its clicks with the same rule.
 //
-// The desktop is scaled by the largest whole factor that fits and centred, the
-// rest being black bars; only when even factor 1 does not fit (a screen or a
-// window smaller than the desktop) is it reduced smoothly, keeping its shape.
+// The desktop is centred, the rest being black bars. A whole factor of 2 or
+// more that fits is used as it is, so pixels stay sharp squares. Otherwise it
+// is scaled smoothly to the largest size that fits, keeping its shape, rather
+// than showing small in the middle of a screen only a little larger (or being
+// cut on a smaller one); when that size is the desktop's own (an exact fit, or
+// bars on one side only) it stays at factor 1, pixel exact.
 #include "Types.h"
 
 struct DesktopLayout {
     int desktopWidth = 0, desktopHeight = 0;
     TRect target;   // where the desktop is drawn, in output pixels
-    int factor = 0; // whole scale factor; 0 when reduced smoothly
+    int factor = 0; // whole scale factor; 0 when scaled smoothly
     bool Smooth() const { return factor == 0; }
 };
 
