@@ -1,6 +1,7 @@
 // The demonstration program in a real window under Xvfb: shown, clicked, typed
 // into, its message boxes answered from the keyboard, and its screen compared
-// pixel for pixel with the same form drawn by the headless backend.
+// pixel for pixel with the same form drawn by the headless backend (on a smooth
+// scale, wherever that form's colour is flat).
 #include "DemoForm.h"
 #include "MessageBoxFlags.h"
 #include "XvfbHarness.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -180,17 +182,31 @@ TEST_P(DemoOnScreen, BehavesAndLooksInARealWindowAsOnTheHeadlessBackend) {
     ASSERT_EQ(shot.Width(), screen.w);
     ASSERT_EQ(shot.Height(), screen.h);
 
-    // Every desktop pixel, read in the middle of its scaled square, must be the headless one.
+    // Every desktop pixel, read in the middle of its scaled area, must be the
+    // headless one. A smooth scale blends neighbours, so there only the pixels
+    // amid their own colour (the 3×3 square around them alike) can be compared;
+    // the form's flat areas give plenty of those.
     const DesktopLayout l = LayoutDesktop(640, 480, screen.w, screen.h);
-    ASSERT_FALSE(l.Smooth());
+    auto comparable = [&](int px, int y) {
+        if (!l.Smooth()) return true;
+        const std::uint32_t c = expected.ScanLine(y)[px] | 0xFF000000u;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = std::clamp(px + dx, 0, 639), ny = std::clamp(y + dy, 0, 479);
+                if ((expected.ScanLine(ny)[nx] | 0xFF000000u) != c) return false;
+            }
+        return true;
+    };
     TBitmap seen(640, 480);
-    int wrong = 0;
+    int wrong = 0, compared = 0;
     TPoint firstWrong{-1, -1};
     for (int y = 0; y < 480; ++y)
         for (int px = 0; px < 640; ++px) {
             const TPoint o = DesktopToOutput(l, px, y);
             const std::uint32_t got = shot.ScanLine(o.Y)[o.X] | 0xFF000000u;
             seen.MutableScanLine(y)[px] = got;
+            if (!comparable(px, y)) continue;
+            ++compared;
             if (got != (expected.ScanLine(y)[px] | 0xFF000000u) && wrong++ == 0)
                 firstWrong = {px, y};
         }
@@ -198,13 +214,16 @@ TEST_P(DemoOnScreen, BehavesAndLooksInARealWindowAsOnTheHeadlessBackend) {
         pictures::SavePng(expected, (ArtefactDir() / (name + "-headless.png")).string());
         pictures::SavePng(seen, (ArtefactDir() / (name + "-seen.png")).string());
     }
+    EXPECT_GT(compared, 640 * 480 / 2);
     EXPECT_EQ(wrong, 0) << "pixels differ from the headless picture, the first at " << firstWrong.X
                         << "," << firstWrong.Y << "; see " << name << "-*.png in " << ArtefactDir();
 }
 
+// Exact, ×2 filling the screen, ×2 with bars all round, and a smooth enlargement
+// with bars left and right.
 INSTANTIATE_TEST_SUITE_P(Screens, DemoOnScreen,
-                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1024, 768},
-                                           ScreenCase{1280, 960}),
+                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1280, 960},
+                                           ScreenCase{1920, 1080}, ScreenCase{1366, 768}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" +
                                     std::to_string(info.param.h);

@@ -125,7 +125,8 @@ protected:
 };
 
 TEST_F(GeotarvOnXvfb, ShowsTheTitleRefusesASecondCopyAndEndsFromTheTopicScreen) {
-    XvfbHarness x(1024, 768);
+    // ×2 with bars all round, so the title is compared pixel for pixel through a real scale.
+    XvfbHarness x(1920, 1080);
     x.Launch({GEOTARV}, env);
     const auto window = x.WaitForProgramWindow(20s);
     ASSERT_TRUE(window) << "no window";

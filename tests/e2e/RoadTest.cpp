@@ -132,7 +132,9 @@ class RoadOnXvfb : public ::testing::Test {
         screens.Add("test", pic("BMP/1bck_q.bmp"));
         screens.Add("summary", pic("BMP/sum_5.bmp"));
         screens.Add("table", pic("BMP/table.bmp"));
-        x = std::make_unique<XvfbHarness>(1024, 768);
+        // ×2, so every click and screenshot goes through a real scale that keeps
+        // pixels whole.
+        x = std::make_unique<XvfbHarness>(1280, 960);
         x->SetDesktopSize(640, 480);
     }
 

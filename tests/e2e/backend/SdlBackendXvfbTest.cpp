@@ -82,6 +82,8 @@ TEST_F(SdlBackendOnXvfb, StartsWithTheMonitorsModeAndSwitchesOnlyTheVirtualDeskt
     EXPECT_EQ(b_->Window(), nullptr); // no window before the first frame
     ShowPattern();
     EXPECT_EQ(b_->CurrentMode(), (DisplayMode{640, 480, 16}));
+    EXPECT_TRUE(b_->Layout().Smooth()); // 640×480 enlarged to fill the 1024×768 screen
+    EXPECT_EQ(b_->Layout().target, Bounds(0, 0, 1024, 768));
     const RunResult info = RunProgram({"xdpyinfo", "-display", x_->Display()});
     EXPECT_NE(info.out.find("dimensions:    1024x768 pixels"), std::string::npos);
     b_->SetMode({1024, 768, 24});
@@ -135,34 +137,90 @@ TEST_P(SdlBackendScreens, ThePresentedDesktopFillsItsScaledAreaExactlyWithBlackB
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SdlBackendScreens,
-                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1024, 768},
-                                           ScreenCase{1280, 960}),
+                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1280, 960},
+                                           ScreenCase{1920, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" +
                                     std::to_string(info.param.h);
                          });
 
-TEST_F(SdlBackendOnXvfb, ASmallerScreenShowsTheWholeDesktopReducedSmoothly) {
-    Start(512, 384);
+// Screens on which no whole factor of 2 or more fits, and the desktop does not
+// fill them exactly, show it scaled smoothly to the largest size that fits.
+struct SmoothCase {
+    int w, h;
+    TRect target; // where the desktop must land
+};
+class SdlBackendSmoothScreens : public SdlBackendOnXvfb,
+                                public ::testing::WithParamInterface<SmoothCase> {};
+
+TEST_P(SdlBackendSmoothScreens, ShowTheWholeDesktopScaledSmoothlyBetweenBlackBars) {
+    const SmoothCase s = GetParam();
+    Start(s.w, s.h);
     b_->SetMode({640, 480, 16});
-    // Four flat quarters: their middles must come out in their own colours.
+    // Four flat quarters: their middles must come out in their own colours. The
+    // seams lie one pixel off the middle, so that no scale puts them on a pixel edge.
     TBitmap desktop(640, 480);
     const std::uint32_t colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            desktop.MutableScanLine(y)[x] = colours[(y >= 240) * 2 + (x >= 320)];
+            desktop.MutableScanLine(y)[x] = colours[(y >= 241) * 2 + (x >= 321)];
     b_->Present(desktop);
     ASSERT_TRUE(x_->WaitForWindowOfPid(::getpid()));
     EXPECT_TRUE(b_->Layout().Smooth());
-    const std::string png = Artefact("sdl-backend-512x384-smooth.png");
+    ASSERT_EQ(b_->Layout().target, s.target);
+    const std::string png = Artefact("sdl-backend-" + std::to_string(s.w) + "x" +
+                                     std::to_string(s.h) + "-smooth.png");
     const TBitmap shot = x_->Screenshot(png);
-    EXPECT_EQ(shot.ScanLine(96)[128] | 0xFF000000u, colours[0]);
-    EXPECT_EQ(shot.ScanLine(96)[384] | 0xFF000000u, colours[1]);
-    EXPECT_EQ(shot.ScanLine(288)[128] | 0xFF000000u, colours[2]);
-    EXPECT_EQ(shot.ScanLine(288)[384] | 0xFF000000u, colours[3]);
-    // The mouse at the screen's far corner is at the desktop's far corner.
-    EXPECT_EQ(b_->WindowToDesktop(511, 383), (TPoint{639, 479}));
+    ASSERT_EQ(shot.Width(), s.w);
+    ASSERT_EQ(shot.Height(), s.h);
+    const TRect& t = s.target;
+    const int left = t.Left + t.Width() / 4, right = t.Left + t.Width() * 3 / 4;
+    const int top = t.Top + t.Height() / 4, bottom = t.Top + t.Height() * 3 / 4;
+    EXPECT_EQ(shot.ScanLine(top)[left] | 0xFF000000u, colours[0]);
+    EXPECT_EQ(shot.ScanLine(top)[right] | 0xFF000000u, colours[1]);
+    EXPECT_EQ(shot.ScanLine(bottom)[left] | 0xFF000000u, colours[2]);
+    EXPECT_EQ(shot.ScanLine(bottom)[right] | 0xFF000000u, colours[3]);
+    // Scaled smoothly, not by repeating pixels: the seam between the top quarters is blended.
+    int blended = 0;
+    for (int x = t.Left; x < t.Right; ++x) {
+        const std::uint32_t c = shot.ScanLine(top)[x] | 0xFF000000u;
+        blended += c != colours[0] && c != colours[1];
+    }
+    EXPECT_GT(blended, 0) << "no blended pixel between red and green";
+    // The picture reaches the target's edges, and nothing of it spills onto the bars.
+    EXPECT_EQ(shot.ScanLine(t.Top)[t.Left] | 0xFF000000u, colours[0]);
+    EXPECT_EQ(shot.ScanLine(t.Bottom - 1)[t.Right - 1] | 0xFF000000u, colours[3]);
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            if (t.Contains(x, y)) continue;
+            ASSERT_EQ(shot.ScanLine(y)[x] & 0xFFFFFFu, 0u) << "bar pixel " << x << "," << y;
+        }
+
+    // The mouse: the screen's corners and the picture's edges are the desktop's.
+    struct MouseCase {
+        TPoint window, desktop;
+    };
+    for (const MouseCase m : {MouseCase{{0, 0}, {0, 0}},
+                              MouseCase{{s.w - 1, s.h - 1}, {639, 479}},
+                              MouseCase{{s.w - 1, 0}, {639, 0}},
+                              MouseCase{{0, s.h - 1}, {0, 479}},
+                              MouseCase{{t.Left, t.Top}, {0, 0}},
+                              MouseCase{{t.Right - 1, t.Bottom - 1}, {639, 479}},
+                              MouseCase{{0, t.Top + t.Height() / 2}, {0, 240}},
+                              MouseCase{{s.w - 1, t.Top + t.Height() / 2}, {639, 240}},
+                              MouseCase{{t.Left + t.Width() / 2, t.Top + t.Height() / 2},
+                                        {320, 240}}})
+        EXPECT_EQ(b_->WindowToDesktop(m.window.X, m.window.Y), m.desktop)
+            << "window point " << m.window.X << "," << m.window.Y;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, SdlBackendSmoothScreens,
+                         ::testing::Values(SmoothCase{512, 384, Bounds(0, 0, 512, 384)},
+                                           SmoothCase{1366, 768, Bounds(171, 0, 1024, 768)}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
 
 TEST_F(SdlBackendOnXvfb, MouseAndKeyboardArriveInDesktopCoordinates) {
     Start(1280, 960); // ×2

@@ -60,7 +60,9 @@ TEST(NavigationOnXvfb, TopicKindCountAndACzechNameSwitchContinueAndPrintOn) {
     ASSERT_EQ(made.exitCode, 0) << made.out;
     dir.Write("config/tarvena/TARVENA.INI", "[ZEM]\r\nCD=" + media + "\r\nHD=" + hd + "\r\n");
 
-    XvfbHarness x(800, 600);
+    // The desktop fills the screen exactly: the animations' last frames are
+    // compared pixel for pixel.
+    XvfbHarness x(640, 480);
     x.SetDesktopSize(640, 480);
     // A runtime folder of its own, so a quiz running elsewhere on the machine
     // (one copy at a time) cannot make this one end at once.
