@@ -1,6 +1,7 @@
 #include "XvfbHarness.h"
 
 #include "Graphics.h"
+#include "Process.h"
 #include "backend/sdl/DesktopScaling.h"
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <signal.h>
 #include <stdexcept>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,22 +27,8 @@ std::optional<std::string> FindOnPath(const std::string& name) {
         if (::access(name.c_str(), X_OK) == 0) return name;
         return std::nullopt;
     }
-    const char* p = std::getenv("PATH");
-    const std::string path = p ? p : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string dir = path.substr(start, end - start);
-        start = end + 1;
-        if (dir.empty()) continue;
-        const std::string candidate = dir + "/" + name;
-        struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return std::nullopt;
+    const std::string path = process::SearchPath();
+    return process::FindProgram(name, path.empty() ? "/usr/local/bin:/usr/bin:/bin" : path);
 }
 
 namespace {
