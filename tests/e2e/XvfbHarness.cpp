@@ -5,11 +5,11 @@
 #include "backend/sdl/DesktopScaling.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <poll.h>
 #include <signal.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -112,15 +112,19 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     return *this;
 }
 
+// The process is only looked at here, never reaped: while it is not reaped its
+// number cannot go to another process, so the group can still be ended safely.
 bool ChildProcess::Running() {
     if (pid_ <= 0 || status_) return false;
-    int st = 0;
-    const pid_t r = ::waitpid(pid_, &st, WNOHANG);
-    if (r == pid_) {
-        status_ = st;
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
         return false;
-    }
-    return r == 0;
+    if (info.si_pid != pid_) return true;
+    // As a wait status, for the W* macros.
+    status_ = info.si_code == CLD_EXITED
+                  ? (info.si_status & 0xFF) << 8
+                  : (info.si_status & 0x7F) | (info.si_code == CLD_DUMPED ? 0x80 : 0);
+    return false;
 }
 
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
@@ -133,16 +137,15 @@ void ChildProcess::Stop() {
     if (pid_ <= 0) return;
     if (!status_) {
         ::kill(-pid_, SIGTERM);
-        if (!Wait(2000ms)) {
-            ::kill(-pid_, SIGKILL);
-            int st = 0;
-            while (::waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
-            }
-            status_ = st;
-        }
+        if (!Wait(2000ms)) ::kill(-pid_, SIGKILL);
     }
-    // Whatever the program left behind in its group goes too.
+    // Whatever the program left behind in its group goes too; then the process
+    // is reaped, and only then may its number be used again.
     ::kill(-pid_, SIGKILL);
+    int st = 0;
+    while (::waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
+    }
+    if (!status_) status_ = st;
     pid_ = -1;
 }
 
@@ -170,48 +173,54 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std
     return result;
 }
 
+namespace {
+// The process named in an X server's lock file (the number, as text), or -1.
+pid_t LockOwner(const std::string& lockFile) {
+    FILE* f = std::fopen(lockFile.c_str(), "r");
+    if (!f) return -1;
+    long pid = -1;
+    if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
+    std::fclose(f);
+    return static_cast<pid_t>(pid);
+}
+} // namespace
+
 XvfbHarness::XvfbHarness(int width, int height)
     : width_(width), height_(height), desktopWidth_(width), desktopHeight_(height) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    for (int n = 90; n < 190; ++n) {
+    // Parallel tests start from different numbers, so that they rarely meet on
+    // one display, least of all on one whose server is just going away.
+    constexpr int kFirst = 100, kCount = 800;
+    const int offset = static_cast<int>((static_cast<unsigned>(::getpid()) * 37u) % kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const int n = kFirst + (offset + i) % kCount;
         const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
         if (::access(lock.c_str(), F_OK) == 0) continue;
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-        // -displayfd: the server writes its display number there once it takes connections.
-        ChildProcess server({"Xvfb", ":" + std::to_string(n), "-screen", "0", screen, "-nolisten",
-                             "tcp", "-displayfd", "3"},
-                            {{}, {}, fds[1]});
-        ::close(fds[1]);
-        std::string answer;
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            struct pollfd pfd {
-                fds[0], POLLIN, 0
-            };
-            if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
-            char buf[32];
-            const ssize_t r = ::read(fds[0], buf, sizeof buf);
-            if (r <= 0) break; // the server ended: the display was taken after all
-            answer.append(buf, static_cast<std::size_t>(r));
-            if (answer.find('\n') != std::string::npos) break;
-        }
-        ::close(fds[0]);
-        if (answer.find('\n') == std::string::npos) continue; // `server` is stopped here
-        display_ = ":" + std::to_string(n);
+        const std::string display = ":" + std::to_string(n);
+        // The server takes the display's lock file (it would not with -displayfd),
+        // so no two servers share a number; it is ready once a client gets through.
+        // Its complaints about a number taken meanwhile are no news.
+        ChildProcess server({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"},
+                            {{}, {}, -1, true});
+        bool ready = false;
+        WaitUntil(
+            [&] {
+                if (!server.Running()) return true; // the number was taken after all
+                // Only once the lock is ours can a client be sure whom it reaches.
+                if (LockOwner(lock) != server.Pid()) return false;
+                if (::Display* d = XOpenDisplay(display.c_str())) {
+                    XCloseDisplay(d);
+                    ready = true;
+                }
+                return ready;
+            },
+            10s);
+        if (!ready || !server.Running()) continue; // `server` is stopped here
+        display_ = display;
         server_ = std::move(server);
-        // Make sure a client really gets through before any program is started.
-        if (::Display* d = XOpenDisplay(display_.c_str())) {
-            XCloseDisplay(d);
-            return;
-        }
-        server_.Stop();
-        throw std::runtime_error("Xvfb on " + display_ + " does not answer");
+        return;
     }
-    throw std::runtime_error("no free display for Xvfb between :90 and :189");
+    throw std::runtime_error("no free display for Xvfb between :100 and :899");
 }
 
 XvfbHarness::~XvfbHarness() {

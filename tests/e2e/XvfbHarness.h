@@ -62,7 +62,7 @@ class XvfbHarness {
   public:
     static bool XvfbInstalled() { return FindOnPath("Xvfb").has_value(); }
 
-    // Starts Xvfb with a screen of width×height×24 on the first free display from :90.
+    // Starts Xvfb with a screen of width×height×24 on a free display of its own.
     XvfbHarness(int width, int height);
     ~XvfbHarness();
     XvfbHarness(const XvfbHarness&) = delete;
