@@ -1,11 +1,7 @@
 // The toolkit's own folder chooser: what it lists, where it opens, how the mouse
 // and keys move through it, and that it is modal when the system has no chooser.
 #include "FolderDialog.h"
-#include "Graphics.h"
-#include "backend/headless/HeadlessBackend.h"
-#include "backend/headless/Robot.h"
-
-#include <gtest/gtest.h>
+#include "ToolkitTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FolderDialogTest : public ::testing::Test {
+class FolderDialogTest : public toolkit_test::ToolkitTest {
   protected:
+    FolderDialogTest() { desktop_ = {640, 480, 32}; }
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("tarvena-folders-" + std::to_string(::getpid()) + "-" +
@@ -33,14 +30,10 @@ class FolderDialogTest : public ::testing::Test {
         }
         std::ofstream(dir_ / "soubor.txt") << "ne složka";
         fs::create_directory_symlink(dir_ / "beta", dir_ / "odkaz");
-        auto backend = std::make_unique<HeadlessBackend>(DisplayMode{640, 480, 32});
-        backend_ = backend.get();
-        InitToolkit(std::move(backend));
-        robot_ = std::make_unique<Robot>(*backend_);
+        ToolkitTest::SetUp();
     }
     void TearDown() override {
-        robot_.reset();
-        ShutdownToolkit();
+        ToolkitTest::TearDown();
         fs::remove_all(dir_);
     }
 
@@ -65,8 +58,6 @@ class FolderDialogTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    HeadlessBackend* backend_ = nullptr;
-    std::unique_ptr<Robot> robot_;
 };
 
 using Names = std::vector<std::string>;

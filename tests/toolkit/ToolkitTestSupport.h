@@ -54,7 +54,7 @@ template <class Base> class Probe : public Base {
 class ToolkitTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>(DisplayMode{320, 240, 32});
+        auto backend = std::make_unique<HeadlessBackend>(desktop_);
         backend_ = backend.get();
         InitToolkit(std::move(backend));
         robot_ = std::make_unique<Robot>(*backend_);
@@ -94,6 +94,7 @@ class ToolkitTest : public ::testing::Test {
     Robot& R() { return *robot_; }
 
     Log log_;
+    DisplayMode desktop_{320, 240, 32}; // a fixture may set another before SetUp
     HeadlessBackend* backend_ = nullptr;
     std::unique_ptr<Robot> robot_;
 };
