@@ -12,6 +12,8 @@ PACKAGES=(
   libpng-dev
   # content tool and printing
   libcairo2-dev libpango1.0-dev libcups2-dev
+  # spelling of the question sources: the hunspell library and Debian's Czech dictionary
+  libhunspell-dev hunspell-cs hunspell
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick

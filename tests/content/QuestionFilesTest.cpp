@@ -200,36 +200,207 @@ TEST(QuestionFiles, RejectsFaultySourcesNamingFileAndLine) {
     }
 }
 
-// The installed content: every source must pass, and the games need enough of
-// each kind and a fair share of true and false statements.
-TEST(QuestionFiles, RealSourcesPassValidation) {
-    const fs::path folder = fs::path(TARVENA_SOURCE_DIR) / "content" / "questions";
-    for (int topic = 1; topic <= 3; ++topic) {
-        for (char letter : {'a', 'b', 'c'}) {
-            fs::path path = folder / (std::to_string(topic) + "_" + letter + ".txt");
-            SCOPED_TRACE(path.string());
-            std::ifstream in(path, std::ios::binary);
-            ASSERT_TRUE(in) << "missing source";
-            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            QuestionKind kind = letter == 'a'   ? QuestionKind::Test
-                                : letter == 'b' ? QuestionKind::Matching
-                                                : QuestionKind::TrueFalse;
-            std::vector<std::string> lines;
-            int count = 0;
-            std::string error;
-            ASSERT_TRUE(ParseQuestionSource(kind, text, path.string(), lines, count, error))
-                << error;
-            EXPECT_GE(count, kMinQuestions);
-            EXPECT_EQ(ReadAsProgram(EncodeQuestionFile(lines)), lines);
-            if (kind == QuestionKind::TrueFalse) {
-                int truths = 0;
-                for (const std::string& l : lines)
-                    truths += l[0] == '1';
-                EXPECT_GE(truths * 10, count * 3) << "too few true statements";
-                EXPECT_GE((count - truths) * 10, count * 3) << "too few false statements";
-            }
+const Speller& CzechSpeller() {
+    static std::unique_ptr<Speller> speller = [] {
+        std::string error;
+        auto s = Speller::Open(DefaultDictionary(), error);
+        EXPECT_TRUE(s) << error;
+        return s;
+    }();
+    return *speller;
+}
+
+TEST(QuestionSpelling, FindsWordsTheDictionaryLacks) {
+    ASSERT_NE(&CzechSpeller(), nullptr);
+    struct Case {
+        const char* text;
+        std::vector<std::string> misspelt;
+    };
+    const Case cases[] = {
+        {"Země obíhá kolem Slunce po elipse.", {}},
+        {"Nejvyšší horou Asie je Mount Everest (8 849 m n. m.).", {}},
+        // Typos, once each, in text order; a capital at the start of a sentence is fine.
+        {"Zeme obíhá kolem Slunce, Zeme se otáčí kolem osy.", {"Zeme"}},
+        {"Rovnik dělí Zemi na polokoule, obratnik ne.", {"Rovnik", "obratnik"}},
+        // Abbreviations with their full stop, numbers, letters as names.
+        {"Tzv. pasáty vanou k rovníku; bod A leží na 50° s. š.", {}},
+        {"Rozloha je 9 600 000 km2 a 1 : 50 000.", {}},
+        // Hyphenated names pass when each part does.
+        {"Guinea-Bissau a Rakousko-Uhersko.", {}},
+        {"Guinea-Bisau", {"Guinea-Bisau"}},
+        {"„Rudá planeta“ – Mars.", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CzechSpeller().Misspelt(c.text), c.misspelt);
+    }
+}
+
+TEST(QuestionSpelling, AcceptedWordsAndTheirInflections) {
+    std::string error;
+    auto speller = Speller::Open(DefaultDictionary(), error);
+    ASSERT_TRUE(speller) << error;
+    const std::string text = "Měsíc Phobos leží v termosféře, nad mezosférou.";
+    EXPECT_EQ(speller->Misspelt(text),
+              (std::vector<std::string>{"Phobos", "termosféře", "mezosférou"}));
+    ASSERT_TRUE(speller->AcceptList("# jména\nPhobos\n\ntermosféra atmosféra\nmezosféra atmosféra\n",
+                                    "w.lst", error))
+        << error;
+    EXPECT_TRUE(speller->Misspelt(text).empty());
+    // Only what was listed: an unlisted form of a word added without a model stays wrong.
+    EXPECT_EQ(speller->Misspelt("o Phobosu"), std::vector<std::string>{"Phobosu"});
+
+    EXPECT_FALSE(speller->AcceptList("Deimos\nstratosféra atmosféra navíc\n", "w.lst", error));
+    EXPECT_EQ(error.rfind("w.lst:2:", 0), 0u) << error;
+    EXPECT_FALSE(speller->AcceptList("Deimos Dejmos\n", "w.lst", error));
+    EXPECT_NE(error.find("\"Dejmos\" is not in the dictionary"), std::string::npos) << error;
+
+    EXPECT_FALSE(Speller::Open("/nonexistent/cs_CZ", error));
+    EXPECT_NE(error.find("hunspell-cs"), std::string::npos) << error;
+}
+
+// Warnings of one source checked with the Czech dictionary.
+std::vector<std::string> WarningsOf(QuestionKind kind, const std::string& source) {
+    std::vector<std::string> lines, warnings;
+    int count = 0;
+    std::string error;
+    EXPECT_TRUE(ParseQuestionSource(kind, source, "w.txt", lines, count, error,
+                                    QuestionChecks{&CzechSpeller(), &warnings}))
+        << error;
+    return warnings;
+}
+
+TEST(QuestionWarnings, TypographyOfEveryText) {
+    const std::string nb = "\u00A0";
+    struct Case {
+        std::string text;
+        const char* warning; // nullptr: none
+    };
+    const Case cases[] = {
+        {"Leží v Evropě.", "one-letter word \"v\""},
+        {"Leží v" + nb + "Evropě a" + nb + "k" + nb + "moři nemá přístup.", nullptr},
+        {"V zimě je chladno.", "one-letter word \"V\""},
+        {"V" + nb + "zimě je chladno.", nullptr},
+        // A one-letter word only: the ends of longer words do not count.
+        {"Pohoří Alpy a" + nb + "Karpaty.", nullptr},
+        {"Les pokrývá 34 % území.", "before \"%\""},
+        {"Les pokrývá 34" + nb + "% území.", nullptr},
+        {"Obvod je 40 075 km.", "inside a number"},
+        {"Obvod je 40" + nb + "075 km.", nullptr},
+        {"Mapa v" + nb + "měřítku 1 : 50" + nb + "000.", "scale"},
+        {"Mapa v" + nb + "měřítku 1" + nb + ":" + nb + "50" + nb + "000.", nullptr},
+        {"Slunovrat je 21. června.", "date"},
+        {"Slunovrat je 21." + nb + "června.", nullptr},
+        {"Ve 20. století ubylo lesů.", nullptr},
+        {"Mars je \"rudá planeta\".", "straight quotes"},
+        {"Mars je „rudá planeta.", "do not pair up"},
+        {"Mars je „rudá planeta“.", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string source;
+        for (int i = 0; i < 20; ++i)
+            source += "1 Tvrzení číslo " + std::to_string(i) + ".\n";
+        source += "0 " + c.text + "\n";
+        auto warnings = WarningsOf(QuestionKind::TrueFalse, source);
+        if (!c.warning) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("w.txt:21: ", 0), 0u) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
+}
+
+TEST(QuestionWarnings, ItemsTooAlike) {
+    using K = QuestionKind;
+    struct Case {
+        const char* label;
+        K kind;
+        std::string extra; // added after 20 plain items
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"matching: answers differing only in case and full stop", K::Matching,
+         "Nultý poledník,Greenwich\nČtvrť Londýna,GREENWICH.\n",
+         "w.txt:22: two questions of one matching file share an answer (lines 21 and 22)"},
+        {"matching: questions alike", K::Matching, "Nultý poledník,Greenwich\nnultý poledník?,Londýn\n",
+         "w.txt:22: nearly the same question as at line 21"},
+        {"test: same answer set in another order", K::Test,
+         "Která rovnoběžka je nejdelší?\nrovník\nobratník Raka\npolární kruh\n\n"
+         "Která rovnoběžka má 0°?\nrovník\npolární kruh\nobratník Raka\n",
+         "w.txt:86: the same three answers as the question at line 81"},
+        {"test: wrong answer reads as the right one", K::Test,
+         "Která rovnoběžka je nejdelší?\nrovník\nRovník.\npolární kruh\n",
+         "w.txt:83: a wrong answer reads as the right one (line 82)"},
+        {"true/false: statements alike", K::TrueFalse,
+         "1 Země je planeta.\n0 země  je planeta!\n",
+         "w.txt:22: nearly the same statement as at line 21"},
+        {"spelling of a matching answer", K::Matching, "Nultý poledník,Grenwich\n",
+         "w.txt:21: unknown word \"Grenwich\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string base;
+        for (int i = 1; i <= 20; ++i) {
+            std::string k = std::to_string(i);
+            base += c.kind == K::Test       ? "Otázka číslo " + k + "?\nsprávně " + k + "\nšpatně " +
+                                                  k + "\nvedle " + k + "\n"
+                    : c.kind == K::Matching ? "Otázka " + k + ",odpověď " + k + "\n"
+                                            : "1 Tvrzení " + k + ".\n";
+        }
+        auto warnings = WarningsOf(c.kind, base + c.extra);
+        ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+        EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
+    }
+    // Without the checks nothing is looked at beyond the format.
+    std::vector<std::string> lines;
+    int count = 0;
+    std::string error;
+    EXPECT_TRUE(ParseQuestionSource(K::Matching, Items(K::Matching, 20) + "Nultý poledník,Grenwich\n",
+                                    "w.txt", lines, count, error));
+}
+
+// The installed content: every source must pass all checks, and the games need
+// enough of each kind and a fair share of true and false statements.
+TEST(QuestionFiles, RealSourcesPassEveryCheck) {
+    const fs::path content = fs::path(TARVENA_SOURCE_DIR) / "content";
+    const fs::path folder = content / "questions";
+    std::vector<std::string> faults;
+    EXPECT_EQ(CheckQuestionFiles(content, DefaultDictionary(),
+                                 [&faults](const std::string& f) { faults.push_back(f); }),
+              0);
+    for (const std::string& f : faults)
+        ADD_FAILURE() << f;
+
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".txt") continue;
+        SCOPED_TRACE(name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const char letter = name[name.find('_') + 1];
+        QuestionKind kind = letter == 'a'   ? QuestionKind::Test
+                            : letter == 'b' ? QuestionKind::Matching
+                                            : QuestionKind::TrueFalse;
+        std::vector<std::string> lines;
+        int count = 0;
+        std::string error;
+        ASSERT_TRUE(ParseQuestionSource(kind, text, name, lines, count, error)) << error;
+        EXPECT_EQ(ReadAsProgram(EncodeQuestionFile(lines)), lines);
+        if (kind == QuestionKind::TrueFalse) {
+            int truths = 0;
+            for (const std::string& l : lines)
+                truths += l[0] == '1';
+            EXPECT_GE(truths * 10, count * 3) << "too few true statements";
+            EXPECT_GE((count - truths) * 10, count * 3) << "too few false statements";
         }
     }
+    // Topics 1-3 have always had all three files.
+    for (int topic = 1; topic <= 3; ++topic)
+        for (char letter : {'a', 'b', 'c'})
+            EXPECT_TRUE(fs::exists(folder / (std::to_string(topic) + "_" + letter + ".txt")));
 }
 
 class BuildQuestionFilesTest : public ::testing::Test {
@@ -301,6 +472,41 @@ TEST_F(BuildQuestionFilesTest, BadSourceWritesNothingAndNamesItsPath) {
     const std::string where = (content_ / "questions" / "2_a.txt").string() + ":81:";
     EXPECT_EQ(error.rfind(where, 0), 0u) << error;
     EXPECT_FALSE(fs::exists(install_ / "1_a.dat"));
+}
+
+TEST_F(BuildQuestionFilesTest, CheckListsFaultsOfEveryFileAndUsesTheAcceptedWords) {
+    WriteAllThree(1);
+    Source("2_a.txt", Items(QuestionKind::Test, 20) + "Neúplná?\n");
+    Source("2_b.txt", Items(QuestionKind::Matching, 20) + "Měsíc Marsu,Phobos\n");
+    Source("2_c.txt", Items(QuestionKind::TrueFalse, 20) + "1 Mars má dva měsíce, Phobos a\u00A0Deimos.\n");
+    std::vector<std::string> report;
+    auto check = [&] {
+        report.clear();
+        return CheckQuestionFiles(content_, DefaultDictionary(),
+                                  [&report](const std::string& r) { report.push_back(r); });
+    };
+    ASSERT_EQ(check(), 4) << ::testing::PrintToString(report);
+    const std::string dir = (content_ / "questions").string() + "/";
+    EXPECT_EQ(report[0].rfind(dir + "2_a.txt:81: incomplete question", 0), 0u) << report[0];
+    EXPECT_EQ(report[1].rfind(dir + "2_b.txt:21: unknown word \"Phobos\"", 0), 0u) << report[1];
+    EXPECT_EQ(report[2].rfind(dir + "2_c.txt:21: unknown word \"Phobos\"", 0), 0u) << report[2];
+    EXPECT_EQ(report[3].rfind(dir + "2_c.txt:21: unknown word \"Deimos\"", 0), 0u) << report[3];
+    EXPECT_FALSE(fs::exists(install_));
+
+    Source("2_a.txt", Items(QuestionKind::Test, 20));
+    Source(kAcceptedWordsFile, "# měsíce Marsu\nPhobos\nDeimos\n");
+    EXPECT_EQ(check(), 0) << report.front();
+
+    Source(kAcceptedWordsFile, "Phobos Deimos Mars\n");
+    EXPECT_EQ(check(), 1);
+    EXPECT_NE(report[0].find("spelling not checked"), std::string::npos) << report[0];
+
+    // The build warns but still writes a working installation.
+    Source(kAcceptedWordsFile, "Phobos\n");
+    std::string error;
+    ASSERT_EQ(Build(error), 6) << error;
+    EXPECT_NE(messages_.front().find("warning: "), std::string::npos) << messages_.front();
+    EXPECT_NE(messages_.front().find("\"Deimos\""), std::string::npos) << messages_.front();
 }
 
 TEST_F(BuildQuestionFilesTest, RejectsFolderAndNameFaults) {

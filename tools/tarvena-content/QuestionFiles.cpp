@@ -4,12 +4,15 @@
 #include "ScrambleKey.h"
 #include "TextLines.h"
 
+#include <hunspell.hxx>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -121,14 +124,138 @@ class Seen {
     std::map<std::string, int> first_;
 };
 
-bool ParseTest(const std::vector<SourceLine>& source, Fault& fault, std::vector<std::string>& lines,
-               int& count) {
+
+// ---- Checks beyond the format ----------------------------------------------
+
+bool IsLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+// Lower case for the letters code page 1250 holds.
+char32_t Lower(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    return c;
+}
+
+// A text reduced to what a reader tells apart: letter case, kinds and runs of
+// blanks, quotes and a closing full stop or question mark do not count.
+std::string Fold(std::string_view text) {
+    std::u32string out;
+    for (char32_t c : utf8::Decode(text)) {
+        c = Lower(c);
+        if (IsBlank(c)) c = U' ';
+        if (c == U'„' || c == U'“' || c == U'"') continue;
+        if (c == U' ' && (out.empty() || out.back() == U' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && (out.back() == U' ' || out.back() == U'.' || out.back() == U'?' ||
+                            out.back() == U'!'))
+        out.pop_back();
+    return utf8::Encode(out);
+}
+
+bool IsGenitiveMonth(const std::u32string& word) {
+    static const std::set<std::u32string> kMonths = {
+        U"ledna", U"února",  U"března", U"dubna", U"května",   U"června",
+        U"července", U"srpna", U"září", U"října", U"listopadu", U"prosince"};
+    return kMonths.count(word) != 0;
+}
+
+// Czech typography: where a plain space lets a line break in the wrong place,
+// and quotes that are not Czech ones.
+std::vector<std::string> TypographyFaults(std::string_view text) {
+    static const std::u32string kOneLetterWords = U"aikosuvzAIKOSUVZ";
+    std::vector<std::string> faults;
+    const std::u32string t = utf8::Decode(text);
+    auto at = [&t](std::size_t i) -> char32_t { return i < t.size() ? t[i] : 0; };
+    int opening = 0, closing = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        if (c == U'"') {
+            faults.push_back("straight quotes; Czech text uses „…“");
+            break;
+        }
+        opening += c == U'„';
+        closing += c == U'“';
+        if (c != U' ') continue;
+        const char32_t before = i > 0 ? t[i - 1] : 0;
+        const bool wordStart = i < 2 || !IsLetter(t[i - 2]);
+        if (kOneLetterWords.find(before) != std::u32string::npos && wordStart)
+            faults.push_back("plain space after the one-letter word \"" + utf8::Encode(before) +
+                             "\"; use a no-break space (U+00A0)");
+        else if (IsDigit(before) && (IsDigit(at(i + 1)) || at(i + 1) == U'%'))
+            faults.push_back(std::string("plain space ") +
+                             (at(i + 1) == U'%' ? "before \"%\"" : "inside a number") +
+                             "; use a no-break space (U+00A0)");
+        else if (IsDigit(before) && at(i + 1) == U':' && at(i + 2) == U' ')
+            faults.push_back("plain space in a scale; write 1 : 50 000 with no-break spaces");
+        else if (before == U'.' && i >= 2 && IsDigit(t[i - 2])) {
+            std::u32string word;
+            for (std::size_t j = i + 1; j < t.size() && IsLetter(t[j]); ++j)
+                word += t[j];
+            if (IsGenitiveMonth(word))
+                faults.push_back("plain space in a date; use a no-break space (U+00A0)");
+        }
+    }
+    if (opening != closing) faults.push_back("„quotes“ do not pair up");
+    return faults;
+}
+
+// Collects the warnings of one source file.
+class Warnings {
+  public:
+    Warnings(const std::string& name, const QuestionChecks& checks) : name_(name), checks_(checks) {}
+
+    void operator()(int line, const std::string& text) {
+        if (checks_.warnings) checks_.warnings->push_back(name_ + ":" + std::to_string(line) + ": " + text);
+    }
+
+    // Spelling and typography of a text shown to the pupil.
+    void Text(int line, std::string_view text) {
+        if (!checks_.warnings) return;
+        if (checks_.speller)
+            for (const std::string& word : checks_.speller->Misspelt(text))
+                (*this)(line, "unknown word \"" + word + "\" (spelling; a right word goes into " +
+                                  kAcceptedWordsFile + ")");
+        for (const std::string& fault : TypographyFaults(text))
+            (*this)(line, fault);
+    }
+
+  private:
+    const std::string& name_;
+    const QuestionChecks& checks_;
+};
+
+// Remembers folded texts; returns the line of an earlier text that folds alike.
+class SeenFolded {
+  public:
+    std::optional<int> Add(const std::string& folded, int line) {
+        auto [it, added] = first_.emplace(folded, line);
+        if (added) return std::nullopt;
+        return it->second;
+    }
+
+  private:
+    std::map<std::string, int> first_;
+};
+
+bool ParseTest(const std::vector<SourceLine>& source, Fault& fault, Warnings& warn,
+               std::vector<std::string>& lines, int& count) {
     static const char* const kRoles[4] = {"question", "right answer", "wrong answer",
                                           "wrong answer"};
     static const char* const kIncomplete =
         "a question has four lines: question, right answer, two wrong answers";
     std::vector<const SourceLine*> group;
     Seen questions;
+    SeenFolded alikeQuestions, answerSets;
     for (const SourceLine& line : source) {
         if (IsBlankLine(line.text) || IsComment(line.text)) {
             if (!group.empty())
@@ -156,6 +283,24 @@ bool ParseTest(const std::vector<SourceLine>& source, Fault& fault, std::vector<
         if (auto first = questions.Add(group[0]->text, group[0]->number))
             return fault(group[0]->number,
                          "duplicate question (first at line " + std::to_string(*first) + ")");
+
+        for (const SourceLine* l : group)
+            warn.Text(l->number, l->text);
+        if (auto first = alikeQuestions.Add(Fold(group[0]->text), group[0]->number))
+            warn(group[0]->number,
+                 "nearly the same question as at line " + std::to_string(*first));
+        std::vector<std::string> set;
+        for (std::size_t i = 1; i < 4; ++i)
+            set.push_back(Fold(group[i]->text));
+        for (std::size_t i = 2; i < 4; ++i)
+            if (set[i - 1] == set[0])
+                warn(group[i]->number, "a wrong answer reads as the right one (line " +
+                                           std::to_string(group[1]->number) + ")");
+        std::sort(set.begin(), set.end());
+        // Two questions offering the same three answers let one give the other away.
+        if (auto first = answerSets.Add(set[0] + '\n' + set[1] + '\n' + set[2], group[0]->number))
+            warn(group[0]->number, "the same three answers as the question at line " +
+                                       std::to_string(*first));
         for (const SourceLine* l : group)
             lines.push_back(l->text);
         ++count;
@@ -168,9 +313,10 @@ bool ParseTest(const std::vector<SourceLine>& source, Fault& fault, std::vector<
     return true;
 }
 
-bool ParseMatching(const std::vector<SourceLine>& source, Fault& fault,
+bool ParseMatching(const std::vector<SourceLine>& source, Fault& fault, Warnings& warn,
                    std::vector<std::string>& lines, int& count) {
     Seen questions, answers;
+    SeenFolded alikeQuestions, alikeAnswers;
     for (const SourceLine& line : source) {
         if (IsBlankLine(line.text) || IsComment(line.text)) continue;
         if (auto why = CharacterFault(line.text); !why.empty()) return fault(line.number, why);
@@ -191,15 +337,26 @@ bool ParseMatching(const std::vector<SourceLine>& source, Fault& fault,
         if (auto first = answers.Add(answer, line.number))
             return fault(line.number,
                          "duplicate answer (first at line " + std::to_string(*first) + ")");
+        warn.Text(line.number, question);
+        warn.Text(line.number, answer);
+        if (auto first = alikeQuestions.Add(Fold(question), line.number))
+            warn(line.number, "nearly the same question as at line " + std::to_string(*first));
+        // Any nine others may be drawn with a pair, so answers that read alike
+        // leave the pupil guessing which belongs where.
+        if (auto first = alikeAnswers.Add(Fold(answer), line.number))
+            warn(line.number, "two questions of one matching file share an answer (lines " +
+                                  std::to_string(*first) + " and " + std::to_string(line.number) +
+                                  ")");
         lines.push_back(line.text);
         ++count;
     }
     return true;
 }
 
-bool ParseTrueFalse(const std::vector<SourceLine>& source, Fault& fault,
+bool ParseTrueFalse(const std::vector<SourceLine>& source, Fault& fault, Warnings& warn,
                     std::vector<std::string>& lines, int& count) {
     Seen statements;
+    SeenFolded alike;
     for (const SourceLine& line : source) {
         if (IsBlankLine(line.text) || IsComment(line.text)) continue;
         if (auto why = CharacterFault(line.text); !why.empty()) return fault(line.number, why);
@@ -217,6 +374,9 @@ bool ParseTrueFalse(const std::vector<SourceLine>& source, Fault& fault,
         if (auto first = statements.Add(statement, line.number))
             return fault(line.number,
                          "duplicate statement (first at line " + std::to_string(*first) + ")");
+        warn.Text(line.number, statement);
+        if (auto first = alike.Add(Fold(statement), line.number))
+            warn(line.number, "nearly the same statement as at line " + std::to_string(*first));
         lines.push_back(t);
         ++count;
     }
@@ -302,22 +462,32 @@ QuestionKind KindOf(char letter) {
 
 bool ParseQuestionSource(QuestionKind kind, std::string_view utf8Text, const std::string& name,
                          std::vector<std::string>& lines, int& count, std::string& error) {
+    return ParseQuestionSource(kind, utf8Text, name, lines, count, error, QuestionChecks{});
+}
+
+bool ParseQuestionSource(QuestionKind kind, std::string_view utf8Text, const std::string& name,
+                         std::vector<std::string>& lines, int& count, std::string& error,
+                         const QuestionChecks& checks) {
     lines.clear();
     count = 0;
     Fault fault(name, error);
+    // Warnings of a file that fails are dropped with it: the fault comes first.
+    std::vector<std::string> found;
+    QuestionChecks local{checks.speller, checks.warnings ? &found : nullptr};
+    Warnings warn(name, local);
     std::vector<SourceLine> source;
     if (int bad = SplitSource(utf8Text, source)) return fault(bad, "not valid UTF-8 text");
 
     bool ok = false;
     switch (kind) {
     case QuestionKind::Test:
-        ok = ParseTest(source, fault, lines, count);
+        ok = ParseTest(source, fault, warn, lines, count);
         break;
     case QuestionKind::Matching:
-        ok = ParseMatching(source, fault, lines, count);
+        ok = ParseMatching(source, fault, warn, lines, count);
         break;
     case QuestionKind::TrueFalse:
-        ok = ParseTrueFalse(source, fault, lines, count);
+        ok = ParseTrueFalse(source, fault, warn, lines, count);
         break;
     }
     if (!ok) {
@@ -333,6 +503,8 @@ bool ParseQuestionSource(QuestionKind kind, std::string_view utf8Text, const std
         count = 0;
         return false;
     }
+    if (checks.warnings)
+        checks.warnings->insert(checks.warnings->end(), found.begin(), found.end());
     return true;
 }
 
@@ -357,15 +529,15 @@ std::vector<std::string> DecodeQuestionFile(std::string_view fileBytes) {
     return lines;
 }
 
-int BuildQuestionFiles(const fs::path& contentDir, const fs::path& installDir,
-                       const std::function<void(const std::string&)>& progress,
-                       std::string& error) {
+namespace {
+
+// The sources of contentDir/questions in topic and letter order.
+bool ListSources(const fs::path& contentDir, std::vector<SourceFile>& sources, std::string& error) {
     const fs::path folder = contentDir / "questions";
-    std::vector<SourceFile> sources;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         error = folder.string() + ": folder of question sources not found";
-        return -1;
+        return false;
     }
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".txt") continue;
@@ -373,43 +545,94 @@ int BuildQuestionFiles(const fs::path& contentDir, const fs::path& installDir,
         if (!source) {
             error = it->path().string() +
                     ": not a question source name (N_a.txt, N_b.txt or N_c.txt, N from 1 to 18)";
-            return -1;
+            return false;
         }
         sources.push_back(*source);
     }
     if (ec) {
         error = folder.string() + ": cannot list: " + ec.message();
-        return -1;
+        return false;
     }
     std::sort(sources.begin(), sources.end(), [](const SourceFile& x, const SourceFile& y) {
         return x.topic != y.topic ? x.topic < y.topic : x.letter < y.letter;
     });
+    return true;
+}
 
-    // Everything is checked before anything is written, so a bad source never
-    // leaves the installation half updated.
-    struct Output {
-        fs::path target;
-        std::string bytes;
-        int count;
-        const char* noun;
-    };
-    std::vector<Output> outputs;
+// The dictionary with the accepted words of the sources; null (and the reason in
+// `why`) when spelling cannot be checked.
+std::unique_ptr<Speller> OpenSpeller(const fs::path& contentDir, const fs::path& dictionary,
+                                     std::string& why) {
+    auto speller = Speller::Open(dictionary, why);
+    if (!speller) return nullptr;
+    const fs::path list = contentDir / "questions" / kAcceptedWordsFile;
+    std::string text;
+    if (fs::exists(list) && !ReadBytes(list, text)) {
+        why = list.string() + ": cannot read";
+        return nullptr;
+    }
+    if (!speller->AcceptList(text, list.string(), why)) return nullptr;
+    return speller;
+}
+
+struct Output {
+    fs::path target;
+    std::string bytes;
+    int count;
+    const char* noun;
+};
+
+// Reads and checks every source; stops at the first fault.
+bool CheckSources(const std::vector<SourceFile>& sources, const fs::path& installDir,
+                  const QuestionChecks& checks, std::vector<Output>& outputs, std::string& error) {
     for (const SourceFile& source : sources) {
         std::string text;
         if (!ReadBytes(source.path, text)) {
             error = source.path.string() + ": cannot read";
-            return -1;
+            return false;
         }
         std::vector<std::string> lines;
         int count = 0;
         if (!ParseQuestionSource(KindOf(source.letter), text, source.path.string(), lines, count,
-                                 error))
-            return -1;
+                                 error, checks))
+            return false;
         std::string name = std::to_string(source.topic) + "_" + source.letter + ".dat";
         outputs.push_back({installDir / name, EncodeQuestionFile(lines), count,
                            CountNoun(KindOf(source.letter))});
     }
+    return true;
+}
 
+} // namespace
+
+fs::path DefaultDictionary() {
+#ifdef TARVENA_HUNSPELL_DICTIONARY
+    return TARVENA_HUNSPELL_DICTIONARY;
+#else
+    return "/usr/share/hunspell/cs_CZ";
+#endif
+}
+
+int BuildQuestionFiles(const fs::path& contentDir, const fs::path& installDir,
+                       const std::function<void(const std::string&)>& progress,
+                       std::string& error) {
+    std::vector<SourceFile> sources;
+    if (!ListSources(contentDir, sources, error)) return -1;
+
+    std::vector<std::string> warnings;
+    std::string why;
+    auto speller = OpenSpeller(contentDir, DefaultDictionary(), why);
+    if (!speller) warnings.push_back("spelling not checked: " + why);
+    // Everything is checked before anything is written, so a bad source never
+    // leaves the installation half updated.
+    std::vector<Output> outputs;
+    if (!CheckSources(sources, installDir, QuestionChecks{speller.get(), &warnings}, outputs, error))
+        return -1;
+    if (progress)
+        for (const std::string& w : warnings)
+            progress("warning: " + w);
+
+    std::error_code ec;
     fs::create_directories(installDir, ec);
     if (ec) {
         error = installDir.string() + ": cannot create: " + ec.message();
@@ -433,4 +656,118 @@ int BuildQuestionFiles(const fs::path& contentDir, const fs::path& installDir,
         ++written;
     }
     return written;
+}
+
+int CheckQuestionFiles(const fs::path& contentDir, const fs::path& dictionary,
+                       const std::function<void(const std::string&)>& report) {
+    std::vector<SourceFile> sources;
+    std::string error;
+    if (!ListSources(contentDir, sources, error)) {
+        report(error);
+        return 1;
+    }
+    int faults = 0;
+    auto speller = OpenSpeller(contentDir, dictionary, error);
+    if (!speller) {
+        report("spelling not checked: " + error);
+        ++faults;
+    }
+    // Each file on its own, so one run shows the faults of all of them.
+    for (const SourceFile& source : sources) {
+        std::vector<std::string> warnings;
+        std::vector<Output> outputs;
+        if (!CheckSources({source}, {}, QuestionChecks{speller.get(), &warnings}, outputs, error)) {
+            report(error);
+            ++faults;
+            continue;
+        }
+        for (const std::string& w : warnings)
+            report(w);
+        faults += static_cast<int>(warnings.size());
+    }
+    return faults;
+}
+
+// ---- Speller -----------------------------------------------------------------
+
+struct Speller::Impl {
+    Hunspell hunspell;
+    Impl(const std::string& aff, const std::string& dic) : hunspell(aff.c_str(), dic.c_str()) {}
+};
+
+Speller::Speller(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Speller::~Speller() = default;
+
+std::unique_ptr<Speller> Speller::Open(const fs::path& dictionary, std::string& error) {
+    const std::string aff = dictionary.string() + ".aff";
+    const std::string dic = dictionary.string() + ".dic";
+    for (const std::string& file : {aff, dic})
+        if (!fs::is_regular_file(file)) {
+            error = file + ": dictionary not found (Debian package hunspell-cs)";
+            return nullptr;
+        }
+    return std::unique_ptr<Speller>(new Speller(std::make_unique<Impl>(aff, dic)));
+}
+
+bool Speller::AcceptList(std::string_view utf8Text, const std::string& name, std::string& error) {
+    std::vector<SourceLine> lines;
+    Fault fault(name, error);
+    if (int bad = SplitSource(utf8Text, lines)) return fault(bad, "not valid UTF-8 text");
+    for (const SourceLine& line : lines) {
+        if (IsBlankLine(line.text) || IsComment(line.text)) continue;
+        std::istringstream in(line.text);
+        std::string word, like, more;
+        in >> word >> like >> more;
+        if (!more.empty())
+            return fault(line.number, "expected a word, optionally followed by a dictionary word "
+                                      "it inflects like");
+        if (!like.empty() && !impl_->hunspell.spell(like))
+            return fault(line.number, "\"" + like + "\" is not in the dictionary");
+        if (like.empty())
+            impl_->hunspell.add(word);
+        else
+            impl_->hunspell.add_with_affix(word, like);
+    }
+    return true;
+}
+
+std::vector<std::string> Speller::Misspelt(std::string_view utf8Text) const {
+    Hunspell& h = impl_->hunspell;
+    const std::u32string t = utf8::Decode(utf8Text);
+    std::vector<std::string> wrong;
+    std::set<std::string> reported;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if (!IsLetter(t[i]) && !IsDigit(t[i])) {
+            ++i;
+            continue;
+        }
+        // A word: letters and digits, its parts possibly joined by hyphens
+        // ("Guinea-Bissau", "severo-jižní").
+        std::size_t end = i;
+        while (end < t.size() &&
+               (IsLetter(t[end]) || IsDigit(t[end]) ||
+                (t[end] == U'-' && end + 1 < t.size() && IsLetter(t[end + 1]) && end > i)))
+            ++end;
+        const std::u32string token = t.substr(i, end - i);
+        const bool stop = end < t.size() && t[end] == U'.';
+        i = end;
+
+        if (std::any_of(token.begin(), token.end(), IsDigit)) continue; // "km2", "1990"
+        const std::string whole = utf8::Encode(token);
+        if (h.spell(whole) || (stop && h.spell(whole + "."))) continue;
+        std::size_t from = 0;
+        bool allParts = token.find(U'-') != std::u32string::npos;
+        while (allParts && from <= token.size()) {
+            std::size_t dash = token.find(U'-', from);
+            if (dash == std::u32string::npos) dash = token.size();
+            const std::string part = utf8::Encode(token.substr(from, dash - from));
+            allParts = utf8::Decode(part).size() < 2 || h.spell(part);
+            from = dash + 1;
+        }
+        if (allParts) continue;
+        if (token.size() < 2) continue; // letters as names ("bod A"), parts of abbreviations
+        if (reported.insert(whole).second) wrong.push_back(whole);
+    }
+    return wrong;
 }

@@ -1,6 +1,8 @@
 // tarvena-content: generates the default installation of the quiz.
 //   tarvena-content --media <dir> --install <dir> [--content <dir>]
+//   tarvena-content --check [--content <dir>]
 #include "Generator.h"
+#include "QuestionFiles.h"
 
 #include <cstring>
 #include <iostream>
@@ -14,11 +16,14 @@ namespace {
 
 void Usage(std::ostream& out) {
     out << "usage: tarvena-content [--media DIR] [--install DIR] [--content DIR]\n"
+           "       tarvena-content --check [--content DIR]\n"
            "  --media DIR    media root: pictures, cursors, sounds (CD= of TARVENA.INI)\n"
            "  --install DIR  installation folder: question files, grades, results (HD=)\n"
            "  --content DIR  human-written sources (default: " TARVENA_CONTENT_DIR ")\n"
            "At least one of --media and --install is needed. Files that are up to date\n"
-           "are left alone; result tables and the result log are never overwritten.\n";
+           "are left alone; result tables and the result log are never overwritten.\n"
+           "--check only checks the question sources (format, lengths, duplicates,\n"
+           "spelling, typography) and lists every fault; exit status 1 if there are any.\n";
 }
 
 } // namespace
@@ -26,11 +31,16 @@ void Usage(std::ostream& out) {
 int main(int argc, char** argv) {
     GenerateOptions options;
     options.content = TARVENA_CONTENT_DIR;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             Usage(std::cout);
             return 0;
+        }
+        if (arg == "--check") {
+            check = true;
+            continue;
         }
         if (i + 1 >= argc) {
             std::cerr << "tarvena-content: " << arg << " needs a value\n";
@@ -49,6 +59,14 @@ int main(int argc, char** argv) {
             Usage(std::cerr);
             return 2;
         }
+    }
+    if (check) {
+        const int faults = CheckQuestionFiles(options.content, DefaultDictionary(),
+                                              [](const std::string& line) { std::cout << line << '\n'; });
+        std::cout << "question sources: " << (faults == 0 ? std::string("no faults")
+                                                         : std::to_string(faults) + " faults")
+                  << '\n';
+        return faults == 0 ? 0 : 1;
     }
     if (!options.media && !options.install) {
         Usage(std::cerr);
