@@ -34,18 +34,18 @@ std::string Utf8(std::string_view bytes) {
 
 } // namespace
 
-TTaskWindow WindowOfKind(char kind) {
+TTaskView WindowOfKind(char kind) {
     switch (kind) {
     case 'O':
-        return TTaskWindow::Photo;
+        return TTaskView::Photo;
     case 'B':
     case 'P':
-        return TTaskWindow::Area;
+        return TTaskView::Area;
     case 'V':
     case 'W':
-        return TTaskWindow::Point;
+        return TTaskView::Point;
     default:
-        return TTaskWindow::None;
+        return TTaskView::None;
     }
 }
 
@@ -129,7 +129,7 @@ int TasksOffered(const std::vector<std::string>& lines) {
             free += Marked(lines[g]) ? 0 : 1;
         return free;
     }
-    if (WindowOfKind(kind) == TTaskWindow::None) return 0;
+    if (WindowOfKind(kind) == TTaskView::None) return 0;
     const int positions = n - 2;
     if (positions < 1) return 0;
     if (kind == 'W' && positions > kMaxPoints) return 0;
@@ -151,7 +151,7 @@ int TasksOffered(const std::vector<std::string>& lines) {
 
 void CheckTaskFile(const std::vector<std::string>& lines) {
     const char kind = KindOf(lines);
-    if (kind == 'O' || WindowOfKind(kind) == TTaskWindow::None) return;
+    if (kind == 'O' || WindowOfKind(kind) == TTaskView::None) return;
     if (kind == 'V' && lines.size() > 2) ShownCountOf(lines);
     for (std::size_t t = 2; t < lines.size(); ++t)
         ParsePosition(kind, lines[t]);

@@ -71,8 +71,8 @@ inline constexpr int kMaxRows = 10;
 inline constexpr int kMaxPoints = 20;
 
 // Which task window shows a kind.
-enum class TTaskWindow { None, Photo, Area, Point };
-TTaskWindow WindowOfKind(char kind);
+enum class TTaskView { None, Photo, Area, Point };
+TTaskView WindowOfKind(char kind);
 
 // The number in columns [column, column + width) (1-based) of a line; blanks
 // around it are allowed, nothing else. Throws EConvertError.

@@ -1,0 +1,105 @@
+#include "UFoto.h"
+
+#include "UMisc.h"
+
+TwndFoto* wndFoto = nullptr;
+
+TwndFoto::TwndFoto(TComponent* owner) : TTaskWindow(owner, false) {
+    Name = "wndFoto";
+    Pozadi = Place(Make<TImage>("Pozadi"), 0, 0, 640, 480);
+    Pozadi->SetAlign(TAlign::alClient);
+    Pozadi->SendToBack();
+    Foto = Place(Make<TImage>("Foto"), 8, 64, 625, 345);
+    Foto->SetCenter(true);
+
+    static constexpr int labelLeft[3] = {22, 232, 443};
+    static constexpr int flagLeft[3] = {182, 393, 604};
+    for (int slot = 0; slot < 3; ++slot) {
+        TLabel* label = Place(Make<TLabel>("Moznost" + std::to_string(slot + 1)),
+                              labelLeft[slot], 430, 161, 20);
+        label->Tag = slot;
+        label->SetAutoSize(false);
+        label->SetAlignment(TAlignment::taCenter);
+        label->SetTransparent(true);
+        label->SetLayout(TTextLayout::tlCenter);
+        label->Font().SetName("MS Sans Serif");
+        label->Font().SetHeight(-16);
+        label->SetCursor(2);
+        label->OnClick = [this](TObject* s) { LabelClick(s); };
+        Moznost[slot] = label;
+
+        TImage* box = Place(Make<TImage>("Flag" + std::to_string(slot + 1)), flagLeft[slot], 429,
+                            25, 25);
+        box->Tag = slot;
+        box->SetTransparent(true);
+        box->SetCursor(2);
+        box->OnClick = [this](TObject* s) { LabelClick(s); };
+        Flag[slot] = box;
+    }
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+}
+
+void TwndFoto::FormCreate(TObject*) {
+    Pozadi->Picture().LoadFromFile(CdPath + "bmp\\foto.bmp");
+    RightMark.LoadFromFile(CdPath + "bmp\\q_ok.bmp");
+    WrongMark.LoadFromFile(CdPath + "bmp\\q_ko.bmp");
+    AnsweredMark.LoadFromFile(CdPath + "bmp\\4_yes.bmp");
+    LoadPokrFrames();
+}
+
+void TwndFoto::ClearMarks() {
+    for (TImage* box : Flag)
+        box->Picture().Clear();
+}
+
+void TwndFoto::Mark(int slot, const TBitmap& picture) {
+    if (slot < 0 || slot > 2) return;
+    Flag[slot]->Picture().Assign(picture);
+    Flag[slot]->Repaint();
+}
+
+void TwndFoto::LoadTask(int row) {
+    TaskRow = row;
+    const TOtazka& task = Host->Task(row);
+    ClearMarks();
+    Otazka->SetCaption(task.Question);
+    for (int slot = 0; slot < 3; ++slot) {
+        FitPictureCaption(Moznost[slot], task.Choices[slot]);
+        Moznost[slot]->SetCursor(2);
+    }
+    // An unknown picture extension stops the opening here: the window is not shown.
+    Foto->Picture().LoadFromFile(CdPath + "bmp\\foto\\" + task.PhotoName);
+    for (TImage* box : Flag)
+        box->SetCursor(2);
+    ResetPokr();
+}
+
+void TwndFoto::LabelClick(TObject* sender) {
+    if (Locked()) return;
+    PlaySoundFile(ClickSoundPath);
+    const int slot = static_cast<TControl*>(sender)->Tag;
+    Host->Task(TaskRow).Chosen = static_cast<std::uint8_t>(slot);
+    ClearMarks();
+    Mark(slot, AnsweredMark);
+    Answer();
+}
+
+void TwndFoto::ShowAnswer(int row) {
+    TaskRow = row;
+    ClearMarks();
+    Mark(Host->Task(row).Chosen, AnsweredMark);
+    ShowPokrReady();
+}
+
+void TwndFoto::ShowSolution(int row) {
+    TaskRow = row;
+    const TOtazka& task = Host->Task(row);
+    ClearMarks();
+    Mark(task.Right, RightMark);
+    if (task.Answered()) Mark(task.Chosen, WrongMark);
+    for (int slot = 0; slot < 3; ++slot) {
+        Moznost[slot]->SetCursor(1);
+        Flag[slot]->SetCursor(1);
+    }
+    ShowPokrReady();
+}
