@@ -1,7 +1,6 @@
 #include "TaskWindow.h"
 
 #include "GameFrame.h"
-#include "TextFit.h"
 #include "UMisc.h"
 
 #include <algorithm>
@@ -82,15 +81,3 @@ void TTaskWindow::PokrClick(TObject*) {
     Close();
 }
 
-void FitPictureCaption(TLabel* label, const std::string& text) {
-    // Never below 10 pixels: a text that long is cut at the label's edge.
-    int height = 16;
-    TFont font;
-    font.Assign(label->Font());
-    for (; height > 10; --height) {
-        font.SetHeight(-height);
-        if (TextWidthIn(font, text) <= label->Width()) break;
-    }
-    label->Font().SetHeight(-height);
-    label->SetCaption(text);
-}

@@ -52,6 +52,3 @@ class TTaskWindow : public TScreenForm {
     bool white_;
 };
 
-// Shows `text` in the label at the largest character height from 16 down that
-// fits its width (the picture tasks' captions and photo answers).
-void FitPictureCaption(TLabel* label, const std::string& text);

@@ -1,5 +1,6 @@
 #include "UFoto.h"
 
+#include "TextFit.h"
 #include "UMisc.h"
 
 TwndFoto* wndFoto = nullptr;
@@ -64,7 +65,7 @@ void TwndFoto::LoadTask(int row) {
     ClearMarks();
     Otazka->SetCaption(task.Question);
     for (int slot = 0; slot < 3; ++slot) {
-        FitPictureCaption(Moznost[slot], task.Choices[slot]);
+        FitCaption(Moznost[slot], task.Choices[slot]);
         Moznost[slot]->SetCursor(2);
     }
     // An unknown picture extension stops the opening here: the window is not shown.

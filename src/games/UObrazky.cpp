@@ -3,6 +3,7 @@
 #include "MessageBoxFlags.h"
 #include "TestLogic.h"
 #include "UFoto.h"
+#include "TextFit.h"
 #include "UMisc.h"
 #include "UObrazek.h"
 #include "UPlocha.h"
@@ -80,7 +81,7 @@ bool TwndObrazky::LoadTasks() {
 void TwndObrazky::ChooseTasks() {
     const int drawn = Tasks.ChooseTasks(RoundSize, ProgramRandom());
     for (int row = 1; row <= drawn; ++row) {
-        FitPictureCaption(lbOt[row - 1], Tasks.Rows[row].Question);
+        FitCaption(lbOt[row - 1], Tasks.Rows[row].Question);
         Odp[row - 1]->Picture().Clear();
     }
 }

@@ -6,6 +6,7 @@
 #include "../support/PictureTaskFixture.h"
 
 #include "MessageBoxFlags.h"
+#include "TextFit.h"
 #include "UFoto.h"
 #include "UHelp.h"
 #include "UHint.h"
@@ -372,8 +373,17 @@ TEST_F(PictureScreens, PhotoTaskAnswersByTextOrBoxAndShowsPhotosCentred) {
     Open(row);
     ASSERT_EQ(Top(), wndFoto);
     const TOtazka& task = Row(row);
-    for (int slot = 0; slot < 3; ++slot)
-        EXPECT_EQ(wndFoto->Moznost[slot]->Caption(), task.Choices[slot]);
+    for (int slot = 0; slot < 3; ++slot) {
+        // Answers too wide for their 161 pixels are shrunk, the longest one cut.
+        const TLabel* label = wndFoto->Moznost[slot];
+        if (task.Choices[slot].size() < 20) {
+            EXPECT_EQ(label->Caption(), task.Choices[slot]);
+            EXPECT_EQ(label->Font().Height(), -16);
+        } else {
+            EXPECT_EQ(label->Caption().rfind(task.Choices[slot].substr(0, 10), 0), 0u);
+            EXPECT_EQ(label->Font().Height(), -kFitFloorHeight);
+        }
+    }
     // A photo larger than its place is centred and cut; a smaller one centred on
     // the background.
     const picfix::Photo* photo = nullptr;
