@@ -197,6 +197,14 @@ Media::Media() : root_(MakeTempDir("tarvena-games-media")) {
     // The continue image: 12 + 11 frames.
     WriteStrip("BMP\\setup\\pokracuj.bmp", 94, 23, 12);
     WriteStrip("BMP\\setup\\pokr1.bmp", 94, 23, 11);
+    // The matching and true/false games.
+    Write("BMP\\2bck7.bmp", 238, 80);
+    Write("bmp\\2bck_10.bmp", 640, 480);
+    Write("bmp\\2bck_5.bmp", 640, 480);
+    Write("bmp\\3bck.bmp", 640, 480);
+    Write("bmp\\3bck_yes.bmp", 58, 32);
+    Write("bmp\\3bck_no.bmp", 58, 32);
+    Write("bmp\\bck_blue.bmp", 64, 18);
     // Results table, hint, help.
     Write("BMP\\table.bmp", 640, 480);
     Write("bmp\\hint_1.bmp", 10, 34);
