@@ -219,8 +219,12 @@ TEST_F(SpravneScreen, FifteenExamplesCoverTheLastFiveRowsOfTheSecondRound) {
     ASSERT_EQ(wndSpravne->RoundSize, 5);
     ASSERT_TRUE(wndSpravne->zakryti->Visible());
     EXPECT_EQ(wndSpravne->zakryti->Color(), Colour("bmp\\3bck.bmp"));
-    EXPECT_EQ(At(300, 350), Colour("bmp\\bck_blue.bmp"));
-    EXPECT_EQ(At(547 + 20, 101 + 36 * 7 + 10), Colour("bmp\\bck_blue.bmp"));
+    // The cover picture as it lies on disk (other screens' tests share it).
+    TBitmap cover;
+    cover.LoadFromFile(CdPath + "bmp\\bck_blue.bmp");
+    EXPECT_NE(cover.Pixel(0, 0), wndSpravne->zakryti->Color());
+    EXPECT_EQ(At(300, 350), cover.Pixel(0, 0));
+    EXPECT_EQ(At(547 + 20, 101 + 36 * 7 + 10), cover.Pixel(0, 0));
     for (int row = 1; row <= 5; ++row) {
         EXPECT_EQ(first.count(Row(row)->Caption()), 0u);
         EXPECT_EQ(ToggleShows(row), clNone);
