@@ -47,6 +47,12 @@ struct PictureMedia {
         int n = 0;
         auto colour = [&n] { ++n; return RGB(15 + 11 * n, 200 - 7 * n, 90 + 5 * n); };
         picfix::WriteWindowPictures([&](const std::string& path, int w, int h) {
+            // Pictures the shared media already has (other screens use them too) stay.
+            try {
+                colours[path] = Media::Shared().ColourOf(path);
+                return;
+            } catch (const std::out_of_range&) {
+            }
             const TColor c = colour();
             colours[path] = c;
             std::string p = path.substr(4);
