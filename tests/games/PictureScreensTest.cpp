@@ -559,3 +559,58 @@ TEST_F(PictureScreens, NewTasksGiveTheRoundBackAndAnEvaluatedRoundNeverComesAgai
 }
 
 } // namespace
+
+namespace {
+
+// Every task window answered and in its solution view, saved as pictures for a
+// person to look at (build folder, picture-screens/).
+TEST_F(PictureScreens, EveryWindowAnsweredAndInItsSolutionView) {
+    const std::filesystem::path dir = std::filesystem::path(TARVENA_BINARY_DIR) / "picture-screens";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(Start(7, 10));
+    ASSERT_TRUE(DrawUntil("OBPVW"));
+    robot().SaveScreenshot((dir / "rows.png").string());
+    std::map<char, int> rows;
+    for (char kind : {'O', 'B', 'P', 'V', 'W'}) {
+        const int row = RowOf(kind);
+        rows[kind] = row;
+        Open(row);
+        TTaskWindow* window = dynamic_cast<TTaskWindow*>(Top());
+        ASSERT_NE(window, nullptr) << kind;
+        const TOtazka& task = Row(row);
+        // A wrong answer where there is one to give, so that the solution shows both.
+        const int wrong = task.Right == 0 ? 1 : 0;
+        switch (kind) {
+        case 'O':
+            robot().Click(wndFoto->Moznost[wrong]);
+            break;
+        case 'V':
+        case 'W':
+            ClickAt(window, task.Positions[wrong].X, task.Positions[wrong].Y);
+            break;
+        case 'B':
+            ClickAt(window, picfix::kRedIsland.Left + 5, picfix::kRedIsland.Top + 5);
+            break;
+        case 'P':
+            ClickAt(window, 475, 200);
+            break;
+        }
+        EXPECT_TRUE(Row(row).Answered()) << kind;
+        robot().SaveScreenshot((dir / (std::string("answered-") + kind + ".png")).string());
+        Continue(window);
+    }
+    robot().Click(wndObrazky->ibKont);
+    robot().Advance(1000);
+    robot().SaveScreenshot((dir / "evaluated.png").string());
+    for (const auto& [kind, row] : rows) {
+        if (Row(row).IsRight()) continue;
+        robot().Click(wndObrazky->Vyhodn[row - 1]);
+        TTaskWindow* window = dynamic_cast<TTaskWindow*>(Top());
+        ASSERT_NE(window, nullptr) << kind;
+        robot().SaveScreenshot((dir / (std::string("solution-") + kind + ".png")).string());
+        Continue(window);
+    }
+    EXPECT_EQ(Top(), wndObrazky);
+}
+
+} // namespace
