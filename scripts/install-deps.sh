@@ -10,6 +10,8 @@ PACKAGES=(
   # programs
   libsdl2-dev libsdl2-ttf-dev libjpeg-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev
+  # the installer's checksum of the program it carries
+  zlib1g-dev
   # content tool and printing
   libcairo2-dev libpango1.0-dev libcups2-dev
   # spelling of the question sources: the hunspell library and Debian's Czech dictionary

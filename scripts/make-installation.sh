@@ -2,7 +2,7 @@
 # Makes the default installation from a built tree:
 #   <target>/media    the media root (pictures, cursors, sounds, Tisk.dll)   CD= of TARVENA.INI
 #   <target>/install  the installation folder (question files, results,
-#                     geotarv.exe)                                           HD= of TARVENA.INI
+#                     geotarv.exe, the patch installer Oprava.exe)           HD= of TARVENA.INI
 # and writes TARVENA.INI into the system folder when there is none there.
 # Usage: scripts/make-installation.sh [target]
 #   target defaults to $XDG_DATA_HOME/tarvena (~/.local/share/tarvena); BUILD_DIR to build.
@@ -54,6 +54,14 @@ if [ -x "$PROGRAM" ]; then
   place "$PROGRAM" "$INSTALL/geotarv.exe" "the quiz"
 else
   echo "make-installation: the quiz program ($PROGRAM) is not built yet"
+fi
+
+# The patch installer, which carries the quiz built in the same tree.
+INSTALLER=$BUILD_DIR/src/installer/Oprava
+if [ -x "$INSTALLER" ]; then
+  place "$INSTALLER" "$INSTALL/Oprava.exe" "the patch installer"
+else
+  echo "make-installation: the patch installer ($INSTALLER) is not built yet"
 fi
 
 # TARVENA.INI: CD and HD are plain prefixes, so both end in '/'.

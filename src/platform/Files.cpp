@@ -100,7 +100,8 @@ std::vector<std::uint8_t> ReadAll(const std::string& text) {
     return bytes;
 }
 
-void WriteAtomically(const std::string& text, const std::vector<std::uint8_t>& bytes) {
+void WriteAtomically(const std::string& text, const std::vector<std::uint8_t>& bytes,
+                     bool executable) {
     fs::path target = paths::ForWriting(text);
     fs::path dir = target.parent_path();
     std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -115,6 +116,7 @@ void WriteAtomically(const std::string& text, const std::vector<std::uint8_t>& b
     struct stat old {};
     mode_t mode =
         ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~ProcessUmask());
+    if (executable) mode |= (mode & 0444) >> 2;
     ::fchmod(fd.get(), mode);
 
     if (int err = WriteAll(fd.get(), bytes.data(), bytes.size()))

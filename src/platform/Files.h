@@ -13,8 +13,10 @@ std::vector<std::uint8_t> ReadAll(const std::string& text);
 // Replaces the file's contents atomically: writes a temporary file in the same
 // folder, flushes it to disk and renames it over the target, so a crash or a full
 // disk never leaves a half-written file. Throws EFCreateError / EInOutError; the
-// old file stays intact on failure.
-void WriteAtomically(const std::string& text, const std::vector<std::uint8_t>& bytes);
+// old file stays intact on failure. `executable`: whoever may read the new file
+// may also run it (a program file).
+void WriteAtomically(const std::string& text, const std::vector<std::uint8_t>& bytes,
+                     bool executable = false);
 
 // Appends bytes (the file must exist). Throws EFOpenError when it cannot be opened
 // for appending and EInOutError when the write fails; a failed append is rolled

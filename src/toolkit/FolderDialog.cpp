@@ -392,6 +392,16 @@ std::optional<std::string> RunFolderDialog(const std::string& prompt, const std:
     TFolderDialog* dialog = Application->CreateOwnedForm<TFolderDialog>();
     dialog->Start(prompt, root, folder);
 
+    // A desktop smaller than the chooser (a program in a small window) grows
+    // while the chooser is open, and shrinks back after.
+    Backend& backend = Application->GetBackend();
+    const DisplayMode small = backend.CurrentMode();
+    const TRect frame = dialog->FrameRect();
+    const bool grow = frame.Width() > small.width || frame.Height() > small.height;
+    if (grow)
+        backend.SetMode({std::max(small.width, frame.Width()),
+                         std::max(small.height, frame.Height()), small.bitsPerPixel});
+
     // Modal: every other form stops taking input until the dialog closes. Forms
     // freed meanwhile drop out of the watch list by themselves.
     TForm* before = toolkit_detail::FocusedForm();
@@ -418,6 +428,7 @@ std::optional<std::string> RunFolderDialog(const std::string& prompt, const std:
     for (const auto& w : disabled)
         if (auto* f = static_cast<TForm*>(w->get())) f->SetEnabled(true);
     if (auto* f = static_cast<TForm*>(focusBack.get()); f && f->Visible()) f->SetFocus();
+    if (grow) backend.SetMode(small);
     Application->Invalidate();
     return chosen;
 }

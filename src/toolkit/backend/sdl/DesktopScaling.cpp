@@ -65,3 +65,7 @@ TPoint DesktopToOutput(const DesktopLayout& l, int x, int y) {
     return {ToOutput(x, l.target.Left, l.target.Width(), l.desktopWidth),
             ToOutput(y, l.target.Top, l.target.Height(), l.desktopHeight)};
 }
+
+int SmallWindowFactor(int monitorWidth, int monitorHeight) {
+    return monitorWidth >= 1600 && monitorHeight >= 1000 ? 2 : 1;
+}

@@ -25,3 +25,8 @@ TPoint OutputToDesktop(const DesktopLayout& layout, int x, int y);
 
 // The output pixel in the middle of the area that shows a desktop pixel.
 TPoint DesktopToOutput(const DesktopLayout& layout, int x, int y);
+
+// The whole factor a small window is shown at on a monitor of this size: 2 on
+// a monitor at least 1600×1000 (where a window of a few hundred pixels is hard
+// to read at its own size), else 1.
+int SmallWindowFactor(int monitorWidth, int monitorHeight);

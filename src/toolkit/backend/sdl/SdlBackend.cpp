@@ -38,6 +38,7 @@ SdlBackendImpl::SdlBackendImpl(const SdlOptions& options)
     } else {
         mode_ = {640, 480, 32};
     }
+    monitor_ = mode_;
     SDL_StartTextInput();
 }
 
@@ -63,6 +64,10 @@ void SdlBackendImpl::EnsureWindow() {
             w = desktop.w;
             h = desktop.h;
         }
+    } else if (options_.smallWindow) {
+        const int f = SmallWindowFactor(monitor_.width, monitor_.height);
+        w *= f;
+        h *= f;
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
     }
@@ -202,7 +207,10 @@ void SdlBackendImpl::SetMode(const DisplayMode& mode) {
     if (!window_) return;
     // A window (not full screen) follows the desktop's size; a full-screen one
     // keeps the monitor's and scales.
-    if (!options_.fullscreen) SDL_SetWindowSize(window_, mode.width, mode.height);
+    if (!options_.fullscreen) {
+        const int f = options_.smallWindow ? SmallWindowFactor(monitor_.width, monitor_.height) : 1;
+        SDL_SetWindowSize(window_, mode.width * f, mode.height * f);
+    }
     haveFrame_ = false; // the old frame has the old size; bars only until the next one
     Redraw();
 }

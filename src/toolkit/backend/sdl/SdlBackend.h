@@ -9,6 +9,10 @@
 struct SdlOptions {
     // Start full screen on the monitor (the program) or in a window (tests, demos).
     bool fullscreen = true;
+    // With fullscreen off: one small ordinary window of the desktop's own size,
+    // shown twice as large on a large monitor, with the system's title bar and
+    // close box and no resizing (a dialog-like program such as the installer).
+    bool smallWindow = false;
     // Refuse display-mode switches (a display that cannot switch; for tests).
     // Test hook: the environment variable TARVENA_REFUSE_DISPLAY_SWITCH=1 sets it
     // too, so an end-to-end test can reach that path in an unchanged program.

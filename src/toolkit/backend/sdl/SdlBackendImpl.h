@@ -45,6 +45,7 @@ class SdlBackendImpl : public Backend {
 
     SdlOptions options_;
     DisplayMode mode_;
+    DisplayMode monitor_; // the monitor's own mode at start
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
