@@ -392,20 +392,24 @@ TEST_F(PictureScreens, PhotoTaskAnswersByTextOrBoxAndShowsPhotosCentred) {
     }
     // A photo larger than its place is centred and cut; a smaller one centred on
     // the background.
-    const picfix::Photo* photo = nullptr;
-    for (const auto& p : picfix::kPhotos)
-        if (task.PhotoName == p.file) photo = &p;
-    ASSERT_NE(photo, nullptr);
     const int cx = 8 + 625 / 2, cy = 64 + 345 / 2;
-    if (photo->width > 625) {
-        EXPECT_EQ(PixelOn(wndFoto, 10, cy), photo->colour);
-        EXPECT_EQ(PixelOn(wndFoto, 630, cy), picfix::kPhotoRight);
-    } else {
-        EXPECT_EQ(PixelOn(wndFoto, 10, cy), Colour("bmp\\foto.bmp"));
-        const TColor c = PixelOn(wndFoto, cx, cy);
-        EXPECT_NEAR(GetRValue(c), GetRValue(photo->colour), 6);
-        EXPECT_NEAR(GetGValue(c), GetGValue(photo->colour), 6);
-        EXPECT_EQ(PixelOn(wndFoto, cx - photo->width / 2 - 2, cy), Colour("bmp\\foto.bmp"));
+    for (const picfix::Photo& photo : picfix::kPhotos) {
+        Row(row).PhotoName = photo.file;
+        wndFoto->Hide();
+        Open(row);
+        ASSERT_EQ(Top(), wndFoto) << photo.file;
+        if (photo.width > 625) {
+            EXPECT_EQ(PixelOn(wndFoto, 10, cy), photo.colour);
+            EXPECT_EQ(PixelOn(wndFoto, 630, cy), picfix::kPhotoRight);
+            EXPECT_EQ(PixelOn(wndFoto, cx, 66), photo.colour);
+        } else {
+            EXPECT_EQ(PixelOn(wndFoto, 10, cy), Colour("bmp\\foto.bmp")) << photo.file;
+            const TColor c = PixelOn(wndFoto, cx, cy);
+            EXPECT_NEAR(GetRValue(c), GetRValue(photo.colour), 6) << photo.file;
+            EXPECT_NEAR(GetGValue(c), GetGValue(photo.colour), 6) << photo.file;
+            EXPECT_EQ(PixelOn(wndFoto, cx - photo.width / 2 - 2, cy), Colour("bmp\\foto.bmp"));
+            EXPECT_EQ(PixelOn(wndFoto, cx, cy - photo.height / 2 - 2), Colour("bmp\\foto.bmp"));
+        }
     }
 
     robot().Click(wndFoto->Moznost[2]);
