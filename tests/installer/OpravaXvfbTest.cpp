@@ -1,0 +1,196 @@
+// The real installer under a private X server, on a freshly generated
+// installation: clicked to replace geotarv.exe, after which the quiz starts from
+// the new file; and the token it shares with the quiz, in both directions.
+#include "Graphics.h"
+#include "XvfbHarness.h"
+#include "backend/sdl/DesktopScaling.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kWindowTitle = "Tarvena - Zeměpis";
+const std::string kBoxTitle = "Oprava Tarvena Zeměpis";
+const std::string kQuizTitle = "Tarvena Zeměpis";
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+fs::path ArtefactDir() {
+    const fs::path dir = fs::path(TARVENA_BINARY_DIR) / "e2e-artefacts";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Where a window lies on the X screen.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class OpravaOnXvfb : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+        std::string tmpl = (fs::temp_directory_path() / "tarvena-oprava-xvfb-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(tmpl.data()));
+        dir_ = tmpl;
+        media_ = dir_ / "media";
+        hd_ = dir_ / "hd";
+        const RunResult made = RunProgram(
+            {TARVENA_CONTENT, "--media", media_.string(), "--install", hd_.string()}, {}, 300s);
+        ASSERT_EQ(made.exitCode, 0) << made.out;
+        fs::create_directories(dir_ / "config/tarvena");
+        std::ofstream(dir_ / "config/tarvena/TARVENA.INI", std::ios::binary)
+            << "[ZEM]\r\nCD=" << media_.string() << "/\r\nHD=" << hd_.string() << "/\r\n";
+        fs::create_directories(dir_ / "run");
+        ::chmod((dir_ / "run").c_str(), 0700);
+        env_ = {"XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    Geometry WindowGeometry(XvfbHarness& x, const std::string& id) {
+        std::vector<std::string> env = x.Environment();
+        const RunResult r = RunProgram({"xdotool", "getwindowgeometry", "--shell", id}, env, 5s);
+        Geometry g;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (key == "X") g.x = value;
+            if (key == "Y") g.y = value;
+            if (key == "WIDTH") g.width = value;
+            if (key == "HEIGHT") g.height = value;
+        }
+        return g;
+    }
+    void ClickAt(XvfbHarness& x, int sx, int sy) {
+        RunProgram({"xdotool", "mousemove", std::to_string(sx), std::to_string(sy), "click", "1"},
+                   x.Environment(), 5s);
+    }
+    // A part of the screen as a picture of its own.
+    void SaveCrop(const TBitmap& shot, const Geometry& g, const std::string& name) {
+        TBitmap part(g.width, g.height);
+        for (int y = 0; y < g.height; ++y)
+            for (int xx = 0; xx < g.width; ++xx)
+                part.MutableScanLine(y)[xx] = shot.ScanLine(g.y + y)[g.x + xx];
+        pictures::SavePng(part, (ArtefactDir() / name).string());
+    }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(hd_))
+            if (e.path().filename().string().find("geotarv") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_, media_, hd_;
+    std::vector<std::string> env_;
+};
+
+TEST_F(OpravaOnXvfb, ClicksReplaceTheInstalledProgramAndTheQuizStartsFromTheNewFile) {
+    // The installed program is an older one that cannot even start.
+    std::ofstream(hd_ / "geotarv.exe", std::ios::binary) << "#!/bin/false\nan old program\n";
+    ::chmod((hd_ / "geotarv.exe").c_str(), 0755);
+
+    XvfbHarness x(1920, 1080);
+    x.Launch({OPRAVA}, env_);
+    const auto window = x.WaitForProgramWindow(20s);
+    ASSERT_TRUE(window) << "no window";
+    EXPECT_TRUE(x.WaitForWindowNamed(kWindowTitle, 5s)) << "its title bar names the quiz";
+    // A small window, twice its size on a large screen, in the middle.
+    const Geometry g = WindowGeometry(x, *window);
+    const int f = SmallWindowFactor(1920, 1080);
+    EXPECT_EQ(g.width, 203 * f);
+    EXPECT_EQ(g.height, 63 * f);
+    EXPECT_NEAR(g.x + g.width / 2, 960, 2);
+    TBitmap shot;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            shot = x.Screenshot();
+            // The grey face has arrived when the button's middle and a corner show it.
+            return shot.ScanLine(g.y + 2)[g.x + 2] == ColorToPixel(clBtnFace);
+        },
+        10s))
+        << std::hex << shot.ScanLine(g.y + 2)[g.x + 2] << std::dec << " at " << g.x << "," << g.y;
+    SaveCrop(shot, g, "oprava-xvfb-window.png");
+
+    // OK: the button at 120, 32, 75×25 in the window's desktop.
+    ClickAt(x, g.x + (120 + 37) * f, g.y + (32 + 12) * f);
+    const auto box = x.WaitForWindowNamed(kBoxTitle, 10s);
+    ASSERT_TRUE(box) << "no message after the click";
+    x.Screenshot((ArtefactDir() / "oprava-xvfb-success.png").string());
+    EXPECT_EQ(ReadFile(hd_ / "geotarv.exe"), ReadFile(GEOTARV));
+    x.KeyToWindow(*box, "Return");
+    const auto ended = x.Program().Wait(10s);
+    ASSERT_TRUE(ended) << "the installer did not end after its success message";
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0);
+
+    // Byte for byte the quiz of this build, executable, and nothing else beside it.
+    EXPECT_EQ(ReadFile(hd_ / "geotarv.exe"), ReadFile(GEOTARV));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"geotarv.exe"});
+    EXPECT_EQ(::access((hd_ / "geotarv.exe").c_str(), X_OK), 0);
+
+    // The quiz starts from the replaced file.
+    x.Launch({(hd_ / "geotarv.exe").string()}, env_);
+    const auto quiz = x.WaitForProgramWindow(20s);
+    ASSERT_TRUE(quiz) << "the replaced quiz shows no window";
+    EXPECT_TRUE(x.WaitForWindowNamed(kQuizTitle, 5s).has_value());
+    x.Program().Stop();
+}
+
+TEST_F(OpravaOnXvfb, NeitherStartsWhileTheOtherRuns) {
+    XvfbHarness x(1280, 800);
+    const std::string program = (hd_ / "geotarv.exe").string();
+    fs::copy_file(GEOTARV, program, fs::copy_options::overwrite_existing);
+    const std::string before = ReadFile(program);
+
+    // The quiz runs: the installer says so and shows no window of its own.
+    x.Launch({program}, env_);
+    ASSERT_TRUE(x.WaitForProgramWindow(20s)) << "the quiz shows no window";
+    std::vector<std::string> env = x.Environment();
+    env.insert(env.end(), env_.begin(), env_.end());
+    {
+        ChildProcess installer({OPRAVA}, {env, {}, -1});
+        const auto box = x.WaitForWindowNamed(kBoxTitle, 10s);
+        ASSERT_TRUE(box) << "no message from the installer";
+        x.Screenshot((ArtefactDir() / "oprava-xvfb-quiz-runs.png").string());
+        EXPECT_FALSE(x.WaitForWindowNamed(kWindowTitle, 1s)) << "the installer showed its window";
+        x.KeyToWindow(*box, "Return");
+        const auto ended = installer.Wait(10s);
+        ASSERT_TRUE(ended) << "the installer did not end after its message";
+    }
+    x.Program().Stop();
+    EXPECT_EQ(ReadFile(program), before);
+
+    // The installer is open: the quiz ends at once, silently, without a window.
+    ChildProcess installer({OPRAVA}, {env, {}, -1});
+    ASSERT_TRUE(x.WaitForWindowOfPid(installer.Pid(), 20s)) << "no installer window";
+    x.Launch({program}, env_);
+    const auto quizEnded = x.Program().Wait(10s);
+    ASSERT_TRUE(quizEnded) << "the quiz kept running beside the installer";
+    EXPECT_TRUE(WIFEXITED(*quizEnded) && WEXITSTATUS(*quizEnded) == 0);
+    EXPECT_FALSE(x.WaitForWindowNamed(kQuizTitle, 1s));
+    EXPECT_FALSE(x.WaitForWindowNamed(kBoxTitle, 1s)) << "the quiz said something";
+    EXPECT_TRUE(installer.Running());
+}
+
+} // namespace
