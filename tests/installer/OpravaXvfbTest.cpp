@@ -194,3 +194,40 @@ TEST_F(OpravaOnXvfb, NeitherStartsWhileTheOtherRuns) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OpravaOnXvfb, AnInstallerWhoseCarriedProgramWasDamagedSaysSoAndTouchesNothing) {
+    // A copy of Oprava with one byte of the carried program changed, as a broken
+    // download would have it.
+    std::string bytes = ReadFile(OPRAVA);
+    const std::string quiz = ReadFile(GEOTARV);
+    const std::size_t at = bytes.find(quiz.substr(0, 4096));
+    ASSERT_NE(at, std::string::npos) << "the quiz is not inside the installer";
+    ASSERT_EQ(bytes.compare(at, quiz.size(), quiz), 0);
+    bytes[at + quiz.size() / 2] ^= 0x01;
+    const fs::path damaged = dir_ / "Oprava-damaged";
+    std::ofstream(damaged, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    ::chmod(damaged.c_str(), 0755);
+    const std::string old = "an old program\n";
+    std::ofstream(hd_ / "geotarv.exe", std::ios::binary) << old;
+
+    XvfbHarness x(1280, 800);
+    x.Launch({damaged.string()}, env_);
+    const auto window = x.WaitForProgramWindow(20s);
+    ASSERT_TRUE(window) << "no window";
+    const Geometry g = WindowGeometry(x, *window);
+    const int f = SmallWindowFactor(1280, 800);
+    WaitUntil([&] { return x.Screenshot().ScanLine(g.y + 2)[g.x + 2] == ColorToPixel(clBtnFace); },
+              10s);
+    ClickAt(x, g.x + (120 + 37) * f, g.y + (32 + 12) * f);
+    const auto box = x.WaitForWindowNamed(kBoxTitle, 10s);
+    ASSERT_TRUE(box) << "no message after the click";
+    x.Screenshot((ArtefactDir() / "oprava-xvfb-damaged.png").string());
+    x.KeyToWindow(*box, "Return");
+    ASSERT_TRUE(x.Program().Wait(10s)) << "the installer did not end after its message";
+    EXPECT_EQ(ReadFile(hd_ / "geotarv.exe"), old);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"geotarv.exe"});
+}
+
+} // namespace
