@@ -30,3 +30,10 @@ DynamicLibrary::~DynamicLibrary() {
 void* DynamicLibrary::Symbol(const std::string& name) const {
     return ::dlsym(handle_, name.c_str());
 }
+
+bool DynamicLibrary::KeepLoaded(const std::string& soname) {
+    void* handle = ::dlopen(soname.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    if (!handle) return false;
+    ::dlclose(handle); // drops only this reference; NODELETE stays
+    return true;
+}

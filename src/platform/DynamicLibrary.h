@@ -10,6 +10,9 @@ public:
     static std::unique_ptr<DynamicLibrary> Load(const std::string& path, std::string* error = nullptr);
     ~DynamicLibrary();
     void* Symbol(const std::string& name) const;  // nullptr when absent
+    // Keeps a library that is already loaded (named by its soname) in the
+    // process for good, whoever unloads it later. False when it is not loaded.
+    static bool KeepLoaded(const std::string& soname);
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 

@@ -94,3 +94,51 @@ Finished RunCaptured(const std::vector<std::string>& args) {
 }
 
 } // namespace process
+
+namespace process {
+
+bool StartDetached(const std::vector<std::string>& args) {
+    if (args.empty()) return false;
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // Exec failures of the grandchild come back through a close-on-exec pipe.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
+    // Two forks: the middle child ends at once and is reaped here, so the
+    // program itself is handed to init. Between fork and exec only
+    // async-signal-safe calls, as other threads may hold locks.
+    const pid_t middle = ::fork();
+    if (middle < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (middle == 0) {
+        ::setsid();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int in = ::open("/dev/null", O_RDONLY);
+            if (in >= 0) ::dup2(in, 0);
+            ::execve(argv[0], argv.data(), environ);
+            const int err = errno;
+            (void)!::write(report[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::_exit(child < 0 ? 1 : 0);
+    }
+    ::close(report[1]);
+    const int status = WaitFor(middle);
+    int err = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    const bool forked = status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return forked && n == 0;
+}
+
+} // namespace process

@@ -26,3 +26,12 @@ struct Finished {
 Finished RunCaptured(const std::vector<std::string>& argv);
 
 } // namespace process
+
+namespace process {
+
+// Starts argv[0] (a path) with the arguments, input from nowhere, and does not
+// wait for it: it runs on its own after this process ends and never stays
+// behind as a zombie. False when it could not be started.
+bool StartDetached(const std::vector<std::string>& argv);
+
+} // namespace process
