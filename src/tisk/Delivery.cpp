@@ -1,0 +1,109 @@
+#include "Delivery.h"
+
+#include <cups/cups.h>
+
+#include "Documents.h"
+#include "Exception.h"
+#include "MessageBoxFlags.h"
+
+namespace tisk {
+
+namespace {
+
+// How long to wait for the print server before giving up and saving instead.
+constexpr int kConnectTimeoutMs = 15000;
+
+std::string LastCupsError() {
+    const char* text = cupsLastErrorString();
+    return text && *text ? text : "neznámá chyba";
+}
+
+std::string PrinterName(const cups_dest_t* dest) {
+    const char* info = cupsGetOption("printer-info", dest->num_options, dest->options);
+    return info && *info ? info : dest->name;
+}
+
+// Sends one PDF document as a job of its own; on failure the job is cancelled.
+std::string SendJob(cups_dest_t* dest, const std::vector<unsigned char>& pdf,
+                    const std::string& title) {
+    http_t* http = cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr,
+                                   nullptr, 0, nullptr, nullptr);
+    if (!http) return "tiskový server neodpovídá (" + LastCupsError() + ")";
+    std::string problem;
+    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+    int job = 0;
+    if (!info) {
+        problem = "tiskárna neodpovídá (" + LastCupsError() + ")";
+    } else if (cupsCreateDestJob(http, dest, info, &job, title.c_str(), 0, nullptr) >
+               IPP_STATUS_OK_CONFLICTING) {
+        problem = "tiskárna nepřijala úlohu (" + LastCupsError() + ")";
+    } else if (cupsStartDestDocument(http, dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0,
+                                     nullptr, 1) != HTTP_STATUS_CONTINUE ||
+               cupsWriteRequestData(http, reinterpret_cast<const char*>(pdf.data()),
+                                    pdf.size()) != HTTP_STATUS_CONTINUE) {
+        problem = "dokument se nepodařilo odeslat (" + LastCupsError() + ")";
+        cupsFinishDestDocument(http, dest, info);
+        cupsCancelDestJob(http, dest, job);
+    } else if (cupsFinishDestDocument(http, dest, info) > IPP_STATUS_OK_CONFLICTING) {
+        problem = "tiskárna dokument odmítla (" + LastCupsError() + ")";
+        cupsCancelDestJob(http, dest, job);
+    }
+    if (info) cupsFreeDestInfo(info);
+    httpClose(http);
+    return problem;
+}
+
+std::string Quoted(const std::filesystem::path& file) {
+    return "„" + file.string() + "“";
+}
+
+} // namespace
+
+PrintResult PrintOnDefault(const std::vector<unsigned char>& pdf, const std::string& title) {
+    PrintResult result;
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest) return result;
+    result.Printer = PrinterName(dest);
+    result.Problem = SendJob(dest, pdf, title);
+    result.Sent = result.Problem.empty();
+    cupsFreeDests(1, dest);
+    return result;
+}
+
+Outcome Deliver(const std::vector<unsigned char>& pdf, const std::string& title,
+                const std::string& stem, const std::filesystem::path& documentsFolder) {
+    const PrintResult printed = PrintOnDefault(pdf, title);
+    if (printed.Sent)
+        return {"Pracovní list byl odeslán na tiskárnu „" + printed.Printer + "“.",
+                MB_ICONINFORMATION};
+
+    std::string why;
+    if (!printed.Printer.empty())
+        why = "Na tiskárně „" + printed.Printer + "“ se tisk nepodařil: " + printed.Problem +
+              ".\n";
+    std::filesystem::path file;
+    try {
+        file = documents::SaveNew(documentsFolder, stem, "pdf", pdf);
+    } catch (const Exception& e) {
+        return {why + "Pracovní list se nepodařilo uložit do složky " + Quoted(documentsFolder) +
+                    ": " + e.what(),
+                MB_ICONERROR};
+    }
+    std::string text = why + "Pracovní list byl uložen do souboru " + Quoted(file) + ".";
+    if (printed.Printer.empty()) text = "Není nastavena žádná tiskárna. " + text;
+    if (documents::OpenInViewer(file)) text += "\nOtevře se v prohlížeči, odkud ho lze vytisknout.";
+    return {text, printed.Printer.empty() ? MB_ICONINFORMATION : MB_ICONERROR};
+}
+
+std::string FileStem(const std::string& topicTitle, const std::string& kindTitle,
+                     const std::tm& now) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d.%02d", now.tm_year + 1900,
+                  now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min);
+    std::string stem = "Pracovní list – " + topicTitle + " – " + kindTitle + " – " + stamp;
+    for (char& c : stem)
+        if (c == '/' || static_cast<unsigned char>(c) < ' ') c = '-';
+    return stem;
+}
+
+} // namespace tisk

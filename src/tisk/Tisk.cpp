@@ -1,0 +1,131 @@
+// The print library: the exports the quiz calls and the message it may ask
+// for afterwards. Nothing thrown inside ever crosses into the quiz.
+#include "TiskExports.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <random>
+
+#include "Delivery.h"
+#include "Documents.h"
+#include "DynamicLibrary.h"
+#include "Exception.h"
+#include "MemoryStream.h"
+#include "MessageBoxFlags.h"
+#include "SystemFolder.h"
+#include "UMisc.h"
+#include "Worksheet.h"
+#include "WorksheetPdf.h"
+
+namespace {
+
+// What the last call has to tell the pupil; the quiz reads it through Zprava.
+std::string g_message;
+unsigned g_flags = 0;
+
+// Pango registers its object types with GLib's type system, which can never
+// forget a type; unloaded and loaded again at another address, pango would
+// find its types registered to code that is gone. So the GLib-based libraries
+// stay once loaded (GLib and GObject themselves already do). This library goes.
+void KeepTypeRegisteringLibraries() {
+    for (const char* soname :
+         {"libpango-1.0.so.0", "libpangoft2-1.0.so.0", "libpangocairo-1.0.so.0",
+          "libcairo-gobject.so.2", "libgio-2.0.so.0", "libharfbuzz-gobject.so.0"})
+        DynamicLibrary::KeepLoaded(soname);
+}
+
+std::string NothingToPrint(tisk::SheetKind kind, const std::string& topic) {
+    const char* what = kind == tisk::SheetKind::Test       ? "žádné otázky pro test"
+                       : kind == tisk::SheetKind::Matching ? "žádné dvojice pro spojovačky"
+                                                           : "žádná tvrzení pro správnost";
+    return "Pro téma „" + topic + "“ zatím nejsou " + what +
+           ", pracovní list proto nelze vytisknout.";
+}
+
+tisk::Outcome PrintWorksheet(tisk::SheetKind kind, const unsigned char* name, int topic,
+                             int count) {
+    KeepTypeRegisteringLibraries();
+    const ConfigurationCheck config = CheckConfiguration(SystemFolder());
+    if (!config.ok) return {"Pracovní list nelze připravit: " + std::string(kReinstallMessage),
+                            MB_ICONERROR};
+
+    const std::time_t t = std::time(nullptr);
+    std::tm now{};
+    localtime_r(&t, &now);
+    Mt19937Random random(std::random_device{}());
+
+    std::vector<tisk::SheetItem> items;
+    try {
+        TMemoryStream stream;
+        stream.LoadFromFile(config.hd + std::to_string(topic) + tisk::QuestionFileSuffix(kind));
+        UnscrambleStream(stream);
+        items = tisk::ReadItems(kind, stream.View(), random);
+    } catch (const EFOpenError&) {
+        // A topic without its file has nothing to print, like an empty one.
+    }
+    tisk::Worksheet sheet = tisk::MakeWorksheet(kind, topic, tisk::PupilName(name), count,
+                                                std::move(items), now, random);
+    if (sheet.Items.empty()) return {NothingToPrint(kind, sheet.TopicTitle), MB_ICONINFORMATION};
+
+    const std::vector<unsigned char> pdf = tisk::RenderPdf(sheet);
+    return tisk::Deliver(pdf, "Pracovní list – " + sheet.TopicTitle + " – " + sheet.KindTitle,
+                         tisk::FileStem(sheet.TopicTitle, sheet.KindTitle, now),
+                         documents::Folder());
+}
+
+void Run(tisk::SheetKind kind, const unsigned char* name, std::uint8_t topic,
+         std::uint8_t count) noexcept {
+    try {
+        g_message.clear();
+        g_flags = 0;
+        tisk::Outcome outcome = PrintWorksheet(kind, name, topic, count);
+        g_message = std::move(outcome.Message);
+        g_flags = outcome.Flags;
+    } catch (const std::exception& e) {
+        try {
+            g_message = std::string("Pracovní list se nepodařilo připravit: ") + e.what();
+        } catch (...) {
+            g_message.clear();
+        }
+        g_flags = MB_ICONERROR;
+    } catch (...) {
+        g_flags = MB_ICONERROR;
+    }
+    if (g_flags == MB_ICONERROR && g_message.empty()) {
+        try {
+            g_message = "Pracovní list se nepodařilo připravit.";
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void Test(const unsigned char* name, std::uint8_t topic, std::uint8_t count) {
+    Run(tisk::SheetKind::Test, name, topic, count);
+}
+
+void Spoj(const unsigned char* name, std::uint8_t topic, std::uint8_t count) {
+    Run(tisk::SheetKind::Matching, name, topic, count);
+}
+
+void Spr(const unsigned char* name, std::uint8_t topic, std::uint8_t count) {
+    Run(tisk::SheetKind::TrueFalse, name, topic, count);
+}
+
+std::uint32_t Zprava(char* text, std::uint32_t size) {
+    if (text && size > 0) {
+        std::size_t n = std::min<std::size_t>(g_message.size(), size - 1);
+        // A cut never splits a character.
+        while (n > 0 && n < g_message.size() &&
+               (static_cast<unsigned char>(g_message[n]) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(text, g_message.data(), n);
+        text[n] = '\0';
+    }
+    return g_message.empty() ? 0 : g_flags;
+}
+}

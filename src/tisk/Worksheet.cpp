@@ -1,0 +1,215 @@
+#include "Worksheet.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "Cp1250.h"
+#include "ResultsLogic.h"
+#include "TestLogic.h"
+#include "TextLines.h"
+
+namespace tisk {
+
+namespace {
+
+// Czech needs three forms after a number: 1 otázku, 2–4 otázky, 5 and more otázek.
+std::string Counted(int n, const char* one, const char* few, const char* many) {
+    const char* word = n == 1 ? one : (n >= 2 && n <= 4) ? few : many;
+    return std::to_string(n) + " " + word;
+}
+
+std::string ItemsCounted(SheetKind kind, int n) {
+    switch (kind) {
+    case SheetKind::Test:
+        return Counted(n, "otázku", "otázky", "otázek");
+    case SheetKind::Matching:
+        return Counted(n, "dvojici", "dvojice", "dvojic");
+    case SheetKind::TrueFalse:
+        return Counted(n, "tvrzení", "tvrzení", "tvrzení");
+    }
+    return std::to_string(n);
+}
+
+std::string Instruction(SheetKind kind) {
+    switch (kind) {
+    case SheetKind::Test:
+        return "U každé otázky zaškrtni jednu správnou odpověď.";
+    case SheetKind::Matching:
+        return "Spoj čarou každý pojem vlevo se správnou odpovědí vpravo.";
+    case SheetKind::TrueFalse:
+        return "U každého tvrzení zaškrtni, zda je pravdivé (ano), nebo nepravdivé (ne).";
+    }
+    return {};
+}
+
+bool IsComment(const std::string& line) {
+    return !line.empty() && line[0] == '#';
+}
+
+bool IsBlank(const std::string& line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](unsigned char c) { return c <= ' '; });
+}
+
+// The matching game's lines: question, first comma, answer; '#' starts a comment.
+// Blank lines, which the game would show as empty rows, are no use on paper.
+std::vector<SheetItem> MatchingItems(const std::vector<std::string>& lines) {
+    std::vector<SheetItem> items;
+    for (const std::string& line : lines) {
+        if (IsComment(line) || IsBlank(line)) continue;
+        const auto comma = line.find(',');
+        SheetItem item;
+        if (comma == std::string::npos) {
+            item.Choices = {cp1250::ToUtf8(line)};
+        } else {
+            item.Text = cp1250::ToUtf8(line.substr(0, comma));
+            item.Choices = {cp1250::ToUtf8(line.substr(comma + 1))};
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// The true/false game's lines: the truth digit ("1" true), one separator, the
+// statement; '#' starts a comment.
+std::vector<SheetItem> TrueFalseItems(const std::vector<std::string>& lines) {
+    std::vector<SheetItem> items;
+    for (const std::string& line : lines) {
+        if (IsComment(line) || line.size() < 3 || IsBlank(line.substr(2))) continue;
+        SheetItem item;
+        item.Text = cp1250::ToUtf8(line.substr(2));
+        item.Right = line[0] == '1' ? 1 : 0;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void Shuffle(std::vector<std::size_t>& order, RandomSource& random) {
+    for (std::size_t i = order.size(); i > 1; --i) {
+        const auto j = static_cast<std::size_t>(random.Next(static_cast<int>(i)));
+        std::swap(order[i - 1], order[j]);
+    }
+}
+
+std::string Date(const std::tm& t) {
+    return std::to_string(t.tm_mday) + ". " + std::to_string(t.tm_mon + 1) + ". " +
+           std::to_string(t.tm_year + 1900);
+}
+
+} // namespace
+
+std::string KindTitle(SheetKind kind) {
+    switch (kind) {
+    case SheetKind::Test:
+        return "Test";
+    case SheetKind::Matching:
+        return "Spojovačky";
+    case SheetKind::TrueFalse:
+        return "Správnost";
+    }
+    return {};
+}
+
+std::string QuestionFileSuffix(SheetKind kind) {
+    switch (kind) {
+    case SheetKind::Test:
+        return "_a.dat";
+    case SheetKind::Matching:
+        return "_b.dat";
+    case SheetKind::TrueFalse:
+        return "_c.dat";
+    }
+    return {};
+}
+
+std::string PupilName(const unsigned char* lengthPrefixed) {
+    if (!lengthPrefixed) return {};
+    std::string bytes(reinterpret_cast<const char*>(lengthPrefixed + 1), lengthPrefixed[0]);
+    for (char& c : bytes)
+        if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = ' ';
+    if (IsBlank(bytes)) return {};
+    return cp1250::ToUtf8(bytes);
+}
+
+std::vector<SheetItem> ReadItems(SheetKind kind, std::string_view unscrambled,
+                                 RandomSource& random) {
+    switch (kind) {
+    case SheetKind::Test: {
+        std::vector<SheetItem> items;
+        for (const TZaznam& q : ParseQuestions(unscrambled, random)) {
+            SheetItem item;
+            item.Text = q.Question;
+            item.Choices = {q.Answer1, q.Answer2, q.Answer3};
+            item.Right = q.RightSlot - 1;
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+    case SheetKind::Matching:
+        return MatchingItems(SplitLines(unscrambled));
+    case SheetKind::TrueFalse:
+        return TrueFalseItems(SplitLines(unscrambled));
+    }
+    return {};
+}
+
+Worksheet MakeWorksheet(SheetKind kind, int topicNo, std::string pupilName, int count,
+                        std::vector<SheetItem> items, const std::tm& now, RandomSource& random) {
+    Worksheet sheet;
+    sheet.Kind = kind;
+    sheet.TopicTitle = results::TopicTitle(topicNo);
+    if (sheet.TopicTitle.empty()) sheet.TopicTitle = "Téma " + std::to_string(topicNo);
+    sheet.KindTitle = KindTitle(kind);
+    sheet.Instruction = Instruction(kind);
+    sheet.PupilName = std::move(pupilName);
+    sheet.Date = Date(now);
+    // Choices and the matching column are lettered a to z.
+    sheet.Asked = std::clamp(count, 0, 26);
+
+    // A draw without repetition: the first `take` places of a shuffled order.
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    Shuffle(order, random);
+    const std::size_t take = std::min<std::size_t>(order.size(), sheet.Asked);
+    for (std::size_t i = 0; i < take; ++i)
+        sheet.Items.push_back(std::move(items[order[i]]));
+    if (static_cast<int>(take) < sheet.Asked)
+        sheet.Shortage = "Téma má zatím jen " + ItemsCounted(kind, static_cast<int>(take)) +
+                         ", proto jich je na listu méně, než bylo zvoleno (" +
+                         std::to_string(sheet.Asked) + ").";
+
+    if (kind == SheetKind::Matching) {
+        std::vector<std::size_t> column(sheet.Items.size());
+        std::iota(column.begin(), column.end(), std::size_t{0});
+        Shuffle(column, random);
+        for (std::size_t row = 0; row < column.size(); ++row) {
+            SheetItem& item = sheet.Items[column[row]];
+            sheet.Column.push_back(item.Choices.front());
+            item.Right = static_cast<int>(row);
+        }
+    }
+    return sheet;
+}
+
+std::string ChoiceLabel(std::size_t index) {
+    return std::string(1, static_cast<char>('a' + index % 26));
+}
+
+std::string ColumnLabel(std::size_t index) {
+    return std::string(1, static_cast<char>('A' + index % 26));
+}
+
+std::string KeyText(const Worksheet& sheet, std::size_t index) {
+    const SheetItem& item = sheet.Items.at(index);
+    switch (sheet.Kind) {
+    case SheetKind::Test:
+        return ChoiceLabel(item.Right) + ") " + item.Choices.at(item.Right);
+    case SheetKind::Matching:
+        return ColumnLabel(item.Right) + "  " + sheet.Column.at(item.Right);
+    case SheetKind::TrueFalse:
+        return item.Right ? "ano" : "ne";
+    }
+    return {};
+}
+
+} // namespace tisk
