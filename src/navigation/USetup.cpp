@@ -365,8 +365,21 @@ void TwndSetup::TiskClick(TObject*) {
     } catch (...) {
         failure = "The print library failed.";
     }
+    // What the library has to tell the pupil is copied out and shown once the
+    // library is gone: the screen belongs to the quiz, not to the library.
+    std::string report;
+    unsigned flags = 0;
+    if (!failure) {
+        if (auto message = reinterpret_cast<TiskMessageProcedure>(
+                library->Symbol(kTiskMessageExport))) {
+            std::array<char, 4096> text{};
+            flags = message(text.data(), static_cast<std::uint32_t>(text.size()));
+            report = text.data();
+        }
+    }
     library.reset();
     if (failure) throw Exception(*failure);
+    if (!report.empty()) Application->MessageBox(report, kProgramTitle, flags);
 }
 
 void TwndSetup::ibZpetClick(TObject*) {

@@ -16,10 +16,12 @@ class Printing : public ScreenHarness {
         log_ = media_.Root() + "tisk.log";
         setenv("TARVENA_TISK_LOG", log_.c_str(), 1);
         unsetenv("TARVENA_TISK_THROW");
+        unsetenv("TARVENA_TISK_MESSAGE");
     }
     void TearDown() override {
         unsetenv("TARVENA_TISK_LOG");
         unsetenv("TARVENA_TISK_THROW");
+        unsetenv("TARVENA_TISK_MESSAGE");
         ScreenHarness::TearDown();
     }
     void InstallLibrary() { media_.Dir().Write("Tisk.dll", ReadText(TARVENA_TEST_TISK)); }
@@ -86,6 +88,20 @@ TEST_F(Printing, TheLibraryReceivesTheNameTopicAndCountAndIsUnloadedAgain) {
     }
     // Printing never touches the count a game would use.
     EXPECT_EQ(ExampleCount, 5);
+}
+
+TEST_F(Printing, WhatTheLibraryHasToSayIsShownInOneBoxAfterItIsUnloaded) {
+    InstallLibrary();
+    const std::string said = "Pracovní list byl uložen do souboru „/home/žák/Dokumenty/list.pdf“.";
+    setenv("TARVENA_TISK_MESSAGE", said.c_str(), 1);
+    ReadyToPrint(1, 1, 3, 5);
+    robot().Click(wndSetup->Tisk);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"load", "Spr 1 5 20", "message", "unload"}));
+    ASSERT_EQ(robot().Boxes().size(), 1u);
+    EXPECT_EQ(robot().Boxes().back().text, said);
+    EXPECT_EQ(robot().Boxes().back().caption, "Tarvena Zeměpis");
+    EXPECT_EQ(robot().Boxes().back().flags, MB_ICONINFORMATION);
+    EXPECT_TRUE(wndSetup->Visible());
 }
 
 // The library's exception may carry code of the library itself; the handler

@@ -6,7 +6,9 @@
 // The log is the file named by TARVENA_TISK_LOG, or Tisk.log beside the library.
 // With TARVENA_TISK_THROW set, every call throws after it was recorded: an
 // exception of a class of this library, whose code goes when the library goes
-// (or, with the value "int", a plain number).
+// (or, with the value "int", a plain number). With TARVENA_TISK_MESSAGE set,
+// "Zprava" answers that text with the information icon and logs "message";
+// without it, "Zprava" has nothing to say.
 #include "TiskExports.h"
 
 #include <dlfcn.h>
@@ -86,6 +88,12 @@ __attribute__((visibility("default"))) void Test(const unsigned char* name, std:
 __attribute__((visibility("default"))) void Spoj(const unsigned char* name, std::uint8_t topic,
                                                  std::uint8_t count) {
     Record("Spoj", name, topic, count);
+}
+__attribute__((visibility("default"))) std::uint32_t Zprava(char* text, std::uint32_t size) {
+    const char* message = std::getenv("TARVENA_TISK_MESSAGE");
+    if (message) Append("message");
+    std::snprintf(text, size, "%s", message ? message : "");
+    return message ? 0x40 : 0;
 }
 __attribute__((visibility("default"))) void Spr(const unsigned char* name, std::uint8_t topic,
                                                 std::uint8_t count) {
