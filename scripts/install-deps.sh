@@ -21,6 +21,10 @@ PACKAGES=(
   xvfb xdotool x11-utils imagemagick
   # the Xvfb harness binds keys for typing through Xlib (also a dependency of libsdl2-dev)
   libx11-dev
+  # the print library: the documents folder and the desktop's viewer; its tests
+  # print through a private print server to a PDF queue and read the PDFs back
+  xdg-user-dirs xdg-utils
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 SUDO=""

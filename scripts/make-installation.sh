@@ -42,8 +42,12 @@ place() {
 
 # Only the real print library is installed (built under src/tisk, never the
 # recording stand-in the tests build under tisk-test/).
-TISK=$(find "$BUILD_DIR/src/tisk" -name Tisk.dll -type f 2>/dev/null | head -n 1)
-if [ -n "$TISK" ]; then
+TISK=$BUILD_DIR/src/tisk/Tisk.dll
+if [ ! -f "$TISK" ] && [ -f "$BUILD_DIR/build.ninja" ]; then
+  echo "make-installation: building the print library"
+  cmake --build "$BUILD_DIR" --target tisk
+fi
+if [ -f "$TISK" ]; then
   place "$TISK" "$MEDIA/Tisk.dll" "the print library"
 else
   echo "make-installation: the print library Tisk.dll is not built yet; printing will report it missing"

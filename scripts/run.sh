@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh geotarv Oprava tarvena-content   # the quiz and its installer; tests build with scripts/test.sh
+scripts/build.sh geotarv Oprava tisk tarvena-content   # the quiz, its installer and print library; tests build with scripts/test.sh
 scripts/make-installation.sh
 
 case "${XDG_DATA_HOME:-}" in /*) DATA_HOME=$XDG_DATA_HOME ;; *) DATA_HOME=$HOME/.local/share ;; esac
