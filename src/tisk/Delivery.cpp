@@ -23,24 +23,19 @@ std::string PrinterName(const cups_dest_t* dest) {
     return info && *info ? info : dest->name;
 }
 
-// Sends one PDF document as a job of its own; on failure the job is cancelled.
-std::string SendJob(cups_dest_t* dest, const std::vector<unsigned char>& pdf,
-                    const std::string& title) {
-    http_t* http = cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr,
-                                   nullptr, 0, nullptr, nullptr);
-    if (!http) return "tiskový server neodpovídá (" + LastCupsError() + ")";
-    std::string problem;
-    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+// Sends one PDF document as a job of its own over `http`; on failure the job
+// is cancelled.
+std::string SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                    const std::vector<unsigned char>& pdf, const std::string& title) {
     int job = 0;
-    if (!info) {
-        problem = "tiskárna neodpovídá (" + LastCupsError() + ")";
-    } else if (cupsCreateDestJob(http, dest, info, &job, title.c_str(), 0, nullptr) >
-               IPP_STATUS_OK_CONFLICTING) {
-        problem = "tiskárna nepřijala úlohu (" + LastCupsError() + ")";
-    } else if (cupsStartDestDocument(http, dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0,
-                                     nullptr, 1) != HTTP_STATUS_CONTINUE ||
-               cupsWriteRequestData(http, reinterpret_cast<const char*>(pdf.data()),
-                                    pdf.size()) != HTTP_STATUS_CONTINUE) {
+    if (cupsCreateDestJob(http, dest, info, &job, title.c_str(), 0, nullptr) >
+        IPP_STATUS_OK_CONFLICTING)
+        return "tiskárna nepřijala úlohu (" + LastCupsError() + ")";
+    std::string problem;
+    if (cupsStartDestDocument(http, dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr,
+                              1) != HTTP_STATUS_CONTINUE ||
+        cupsWriteRequestData(http, reinterpret_cast<const char*>(pdf.data()), pdf.size()) !=
+            HTTP_STATUS_CONTINUE) {
         problem = "dokument se nepodařilo odeslat (" + LastCupsError() + ")";
         cupsFinishDestDocument(http, dest, info);
         cupsCancelDestJob(http, dest, job);
@@ -48,7 +43,28 @@ std::string SendJob(cups_dest_t* dest, const std::vector<unsigned char>& pdf,
         problem = "tiskárna dokument odmítla (" + LastCupsError() + ")";
         cupsCancelDestJob(http, dest, job);
     }
-    if (info) cupsFreeDestInfo(info);
+    return problem;
+}
+
+// A queue of the print server is reached through the server; a printer the
+// system only found on the network is reached directly.
+std::string Send(cups_dest_t* dest, const std::vector<unsigned char>& pdf,
+                 const std::string& title) {
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        std::string problem = SendJob(CUPS_HTTP_DEFAULT, dest, info, pdf, title);
+        cupsFreeDestInfo(info);
+        return problem;
+    }
+    http_t* http = cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr,
+                                   nullptr, 0, nullptr, nullptr);
+    if (!http) return "tiskárna neodpovídá (" + LastCupsError() + ")";
+    std::string problem;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(http, dest)) {
+        problem = SendJob(http, dest, info, pdf, title);
+        cupsFreeDestInfo(info);
+    } else {
+        problem = "tiskárna neodpovídá (" + LastCupsError() + ")";
+    }
     httpClose(http);
     return problem;
 }
@@ -64,7 +80,7 @@ PrintResult PrintOnDefault(const std::vector<unsigned char>& pdf, const std::str
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!dest) return result;
     result.Printer = PrinterName(dest);
-    result.Problem = SendJob(dest, pdf, title);
+    result.Problem = Send(dest, pdf, title);
     result.Sent = result.Problem.empty();
     cupsFreeDests(1, dest);
     return result;

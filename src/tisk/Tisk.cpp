@@ -58,7 +58,7 @@ tisk::Outcome PrintWorksheet(tisk::SheetKind kind, const unsigned char* name, in
     std::vector<tisk::SheetItem> items;
     try {
         TMemoryStream stream;
-        stream.LoadFromFile(config.hd + std::to_string(topic) + tisk::QuestionFileSuffix(kind));
+        stream.LoadFromFile(tisk::QuestionFile(kind, config.hd, topic));
         UnscrambleStream(stream);
         items = tisk::ReadItems(kind, stream.View(), random);
     } catch (const EFOpenError&) {

@@ -4,9 +4,11 @@
 #include <numeric>
 
 #include "Cp1250.h"
+#include "MatchingLogic.h"
 #include "ResultsLogic.h"
 #include "TestLogic.h"
 #include "TextLines.h"
+#include "TrueFalseLogic.h"
 
 namespace tisk {
 
@@ -42,44 +44,30 @@ std::string Instruction(SheetKind kind) {
     return {};
 }
 
-bool IsComment(const std::string& line) {
-    return !line.empty() && line[0] == '#';
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
 }
 
-bool IsBlank(const std::string& line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](unsigned char c) { return c <= ' '; });
-}
-
-// The matching game's lines: question, first comma, answer; '#' starts a comment.
-// Blank lines, which the game would show as empty rows, are no use on paper.
+// The lines the games draw from, read by the games' own rules; what would
+// print as an empty item is no use on paper.
 std::vector<SheetItem> MatchingItems(const std::vector<std::string>& lines) {
     std::vector<SheetItem> items;
     for (const std::string& line : lines) {
-        if (IsComment(line) || IsBlank(line)) continue;
-        const auto comma = line.find(',');
-        SheetItem item;
-        if (comma == std::string::npos) {
-            item.Choices = {cp1250::ToUtf8(line)};
-        } else {
-            item.Text = cp1250::ToUtf8(line.substr(0, comma));
-            item.Choices = {cp1250::ToUtf8(line.substr(comma + 1))};
-        }
-        items.push_back(std::move(item));
+        if (!spoj::IsPairLine(line)) continue;
+        spoj::TOtazka pair = spoj::SplitPairLine(line);
+        if (IsBlank(pair.Question) && IsBlank(pair.Answer)) continue;
+        items.push_back({std::move(pair.Question), {std::move(pair.Answer)}, 0});
     }
     return items;
 }
 
-// The true/false game's lines: the truth digit ("1" true), one separator, the
-// statement; '#' starts a comment.
 std::vector<SheetItem> TrueFalseItems(const std::vector<std::string>& lines) {
     std::vector<SheetItem> items;
     for (const std::string& line : lines) {
-        if (IsComment(line) || line.size() < 3 || IsBlank(line.substr(2))) continue;
-        SheetItem item;
-        item.Text = cp1250::ToUtf8(line.substr(2));
-        item.Right = line[0] == '1' ? 1 : 0;
-        items.push_back(std::move(item));
+        if (!spravne::IsStatementLine(line)) continue;
+        spravne::TOtazka statement = spravne::ParseStatementLine(line);
+        if (IsBlank(statement.Statement)) continue;
+        items.push_back({std::move(statement.Statement), {}, statement.IsTrue ? 1 : 0});
     }
     return items;
 }
@@ -110,14 +98,14 @@ std::string KindTitle(SheetKind kind) {
     return {};
 }
 
-std::string QuestionFileSuffix(SheetKind kind) {
+std::string QuestionFile(SheetKind kind, const std::string& hdPath, int topicNo) {
     switch (kind) {
     case SheetKind::Test:
-        return "_a.dat";
+        return TestQuestionFile(hdPath, topicNo);
     case SheetKind::Matching:
-        return "_b.dat";
+        return spoj::QuestionFile(hdPath, topicNo);
     case SheetKind::TrueFalse:
-        return "_c.dat";
+        return spravne::QuestionFile(hdPath, topicNo);
     }
     return {};
 }

@@ -39,8 +39,8 @@ inline constexpr const char* kProgramTitle = "Tarvena Zeměpis";
 
 // "Test", "Spojovačky", "Správnost".
 std::string KindTitle(SheetKind kind);
-// "_a.dat", "_b.dat", "_c.dat": the kind's question file after the topic number.
-std::string QuestionFileSuffix(SheetKind kind);
+// The kind's question file in the installation folder, named as the game names it.
+std::string QuestionFile(SheetKind kind, const std::string& hdPath, int topicNo);
 
 // The pupil's name from the quiz's length-prefixed CP1250 string, in UTF-8, as
 // typed (blanks kept); a name of blanks alone is empty. Control characters,
