@@ -129,7 +129,10 @@ TEST_F(CupsPrinting, APrinterThatRefusesTheJobLeavesTheSheetInTheDocumentsFolder
     const TiskOutcome outcome = Call("Test", "Eva", 1, 5);
     const auto saved = Pdfs(Documents());
     ASSERT_EQ(saved.size(), 1u) << outcome.Message;
-    EXPECT_EQ(outcome.Message.rfind("Na tiskárně „Tiskárna ve třídě“ se tisk nepodařil: ", 0), 0u)
+    EXPECT_EQ(outcome.Message.rfind("Na tiskárně „Tiskárna ve třídě“ se tisk nepodařil: tiskárna "
+                                    "nepřijala úlohu (",
+                                    0),
+              0u)
         << outcome.Message;
     EXPECT_NE(outcome.Message.find("Pracovní list byl uložen do souboru „" + saved[0].string()),
               std::string::npos)
