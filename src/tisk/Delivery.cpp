@@ -101,12 +101,13 @@ Outcome Deliver(const std::vector<unsigned char>& pdf, const std::string& title,
     try {
         file = documents::SaveNew(documentsFolder, stem, "pdf", pdf);
     } catch (const Exception& e) {
-        return {why + "Pracovní list se nepodařilo uložit do složky " + Quoted(documentsFolder) +
-                    ": " + e.what(),
+        return {why + "Pracovní list se nepodařilo uložit do složky\n" + Quoted(documentsFolder) +
+                    ":\n" + e.what(),
                 MB_ICONERROR};
     }
-    std::string text = why + "Pracovní list byl uložen do souboru " + Quoted(file) + ".";
-    if (printed.Printer.empty()) text = "Není nastavena žádná tiskárna. " + text;
+    // The path stands on a line of its own: it is long and has no place to wrap.
+    std::string text = why + "Pracovní list byl uložen do souboru\n" + Quoted(file) + ".";
+    if (printed.Printer.empty()) text = "Není nastavena žádná tiskárna.\n" + text;
     if (documents::OpenInViewer(file)) text += "\nOtevře se v prohlížeči, odkud ho lze vytisknout.";
     return {text, printed.Printer.empty() ? MB_ICONINFORMATION : MB_ICONERROR};
 }

@@ -134,7 +134,7 @@ TEST_F(CupsPrinting, APrinterThatRefusesTheJobLeavesTheSheetInTheDocumentsFolder
                                     0),
               0u)
         << outcome.Message;
-    EXPECT_NE(outcome.Message.find("Pracovní list byl uložen do souboru „" + saved[0].string()),
+    EXPECT_NE(outcome.Message.find("Pracovní list byl uložen do souboru\n„" + saved[0].string()),
               std::string::npos)
         << outcome.Message;
 }

@@ -180,7 +180,7 @@ TEST_F(TiskLibrary, WithoutAPrinterTheSheetIsSavedAsANewFileEveryTime) {
     EXPECT_EQ(first.Flags, MB_ICONINFORMATION);
     auto saved = Pdfs(Documents());
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(first.Message, "Není nastavena žádná tiskárna. Pracovní list byl uložen do souboru „" +
+    EXPECT_EQ(first.Message, "Není nastavena žádná tiskárna.\nPracovní list byl uložen do souboru\n„" +
                                  saved[0].string() + "“.");
     EXPECT_NE(saved[0].filename().string().find("Planeta Země – Test"), std::string::npos);
     const std::filesystem::path first_file = saved[0];
@@ -220,7 +220,7 @@ TEST_F(TiskLibrary, AFolderThatCannotBeWrittenIsReportedAsAnError) {
     dir_.Write("home/Documents", "a file where the folder should be");
     const TiskOutcome outcome = Call("Spr", kCzechName, 1, 5);
     EXPECT_EQ(outcome.Flags, MB_ICONERROR);
-    EXPECT_NE(outcome.Message.find("Pracovní list se nepodařilo uložit do složky „" +
+    EXPECT_NE(outcome.Message.find("Pracovní list se nepodařilo uložit do složky\n„" +
                                    Documents().string() + "“"),
               std::string::npos)
         << outcome.Message;

@@ -59,8 +59,8 @@ TEST(PrintRoadHeadless, TopicKindTenANameAndPrintSaveATenQuestionSheetAndSaySoIn
     const auto saved = Pdfs(home.path() / "Documents");
     ASSERT_EQ(saved.size(), 1u);
     ASSERT_EQ(run.boxes.size(), 2u);
-    EXPECT_EQ(run.boxes[0].text, "Není nastavena žádná tiskárna. Pracovní list byl uložen do "
-                                 "souboru „" + saved[0].string() + "“.");
+    EXPECT_EQ(run.boxes[0].text, "Není nastavena žádná tiskárna.\nPracovní list byl uložen do "
+                                 "souboru\n„" + saved[0].string() + "“.");
     EXPECT_EQ(run.boxes[0].caption, "Tarvena Zeměpis");
     EXPECT_EQ(run.boxes[0].flags, MB_ICONINFORMATION);
     EXPECT_EQ(run.boxes[1].text, "Chcete opravdu ukončit aplikaci?");
