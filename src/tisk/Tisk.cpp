@@ -24,14 +24,16 @@ namespace {
 std::string g_message;
 unsigned g_flags = 0;
 
-// Pango registers its object types with GLib's type system, which can never
-// forget a type; unloaded and loaded again at another address, pango would
-// find its types registered to code that is gone. So the GLib-based libraries
-// stay once loaded (GLib and GObject themselves already do). This library goes.
-void KeepTypeRegisteringLibraries() {
+// Some libraries this one uses cannot be unloaded safely. Pango registers its
+// object types with GLib's type system, which never forgets a type: loaded
+// again at another address, pango would find its types registered to code that
+// is gone. libcups keeps per-thread state whose destructor lies in its own
+// code and is never unregistered. So these stay once loaded (GLib and GObject
+// themselves already do); this library itself goes.
+void KeepLibrariesThatCannotGo() {
     for (const char* soname :
          {"libpango-1.0.so.0", "libpangoft2-1.0.so.0", "libpangocairo-1.0.so.0",
-          "libcairo-gobject.so.2", "libgio-2.0.so.0", "libharfbuzz-gobject.so.0"})
+          "libcairo-gobject.so.2", "libgio-2.0.so.0", "libharfbuzz-gobject.so.0", "libcups.so.2"})
         DynamicLibrary::KeepLoaded(soname);
 }
 
@@ -45,7 +47,7 @@ std::string NothingToPrint(tisk::SheetKind kind, const std::string& topic) {
 
 tisk::Outcome PrintWorksheet(tisk::SheetKind kind, const unsigned char* name, int topic,
                              int count) {
-    KeepTypeRegisteringLibraries();
+    KeepLibrariesThatCannotGo();
     const ConfigurationCheck config = CheckConfiguration(SystemFolder());
     if (!config.ok) return {"Pracovní list nelze připravit: " + std::string(kReinstallMessage),
                             MB_ICONERROR};
