@@ -13,7 +13,7 @@ PACKAGES=(
   # the installer's checksum of the program it carries
   zlib1g-dev
   # content tool and printing
-  libcairo2-dev libpango1.0-dev libcups2-dev
+  libcairo2-dev libpango1.0-dev libcups2-dev librsvg2-dev
   # spelling of the question sources: the hunspell library and Debian's Czech dictionary
   libhunspell-dev hunspell-cs hunspell
   # tests and benchmarks
@@ -40,6 +40,12 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+# The picture tasks' maps are made at build time by a Node script; a Node that
+# came from elsewhere (with its own npm) is fine.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all ${#PACKAGES[@]} packages already installed"

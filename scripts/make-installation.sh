@@ -26,8 +26,38 @@ if [ ! -x "$TOOL" ]; then
   echo "make-installation: building the content tool"
   cmake --build "$BUILD_DIR" --target tarvena-content
 fi
+# Picture tasks: maps drawn from public map data by a Node script whose
+# packages are pinned in its lock file. Both steps are skipped when nothing
+# they depend on changed.
+MAPS_SRC=tools/tarvena-content/maps
+MAPS_OUT=$BUILD_DIR/maps
+MAPS_ARGS=()
+if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+  if ! cmp -s "$MAPS_SRC/package-lock.json" "$MAPS_SRC/node_modules/.installed-lock.json"; then
+    echo "make-installation: installing the map packages (npm ci)"
+    (cd "$MAPS_SRC" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$MAPS_SRC/package-lock.json" "$MAPS_SRC/node_modules/.installed-lock.json"
+  fi
+  STAMP=$( (cat "$MAPS_SRC/package-lock.json" "$MAPS_SRC"/*.mjs; node --version) | sha256sum | cut -d' ' -f1)
+  if [ "$(cat "$MAPS_OUT/.stamp" 2>/dev/null)" != "$STAMP" ]; then
+    echo "make-installation: drawing the maps (a minute or two)"
+    rm -rf "$MAPS_OUT.new"
+    node "$MAPS_SRC/generate.mjs" "$MAPS_OUT.new"
+    rm -rf "$MAPS_OUT"
+    mv "$MAPS_OUT.new" "$MAPS_OUT"
+    echo "$STAMP" > "$MAPS_OUT/.stamp"
+    echo "make-installation: contact sheets of the maps are in $MAPS_OUT/contact"
+  else
+    echo "make-installation: the maps are up to date"
+  fi
+  MAPS_ARGS=(--maps "$MAPS_OUT")
+else
+  echo "make-installation: node and npm are missing (scripts/install-deps.sh installs them);"
+  echo "  every topic gets only the coordinate-grid picture task"
+fi
+
 echo "make-installation: generating the installation in $TARGET"
-"$TOOL" --media "$MEDIA" --install "$INSTALL" --content content
+"$TOOL" --media "$MEDIA" --install "$INSTALL" --content content "${MAPS_ARGS[@]}"
 
 # Copies a built file unless the copy is already the same.
 place() {

@@ -2,6 +2,7 @@
 
 #include "Installation.h"
 #include "Manifest.h"
+#include "MapTasks.h"
 #include "QuestionFiles.h"
 
 #include <atomic>
@@ -69,9 +70,9 @@ void WriteStamps(const fs::path& file, const std::map<std::string, std::string>&
     WriteIfChanged(file, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-int GenerateMedia(const fs::path& root, std::ostream& out, std::ostream& err) {
+int GenerateMedia(const fs::path& root, const GeneratedMaps* maps, std::ostream& out, std::ostream& err) {
     fs::create_directories(root);
-    const std::vector<MediaFile> files = MediaManifest();
+    const std::vector<MediaFile> files = MediaManifest(maps);
     const std::string tool = ToolFingerprint();
     const fs::path stampFile = root / kStampFileName;
     std::map<std::string, std::string> stamps = ReadStamps(stampFile);
@@ -128,8 +129,8 @@ int GenerateMedia(const fs::path& root, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int GenerateInstall(const fs::path& installDir, const fs::path& contentDir, std::ostream& out,
-                    std::ostream& err) {
+int GenerateInstall(const fs::path& installDir, const fs::path& contentDir, const GeneratedMaps* maps,
+                    std::ostream& out, std::ostream& err) {
     fs::create_directories(installDir);
     std::string error;
     const Progress progress = [&out](const std::string& what) { out << "  " << what << '\n'; };
@@ -138,7 +139,7 @@ int GenerateInstall(const fs::path& installDir, const fs::path& contentDir, std:
         err << "tarvena-content: " << error << '\n';
         return 1;
     }
-    const int data = WriteInstallationData(installDir, progress);
+    const int data = WriteInstallationData(installDir, progress, maps);
     out << "installation: " << questions << " question files and " << data
         << " other files written, in " << installDir.string() << '\n';
     return 0;
@@ -148,11 +149,25 @@ int GenerateInstall(const fs::path& installDir, const fs::path& contentDir, std:
 
 int Generate(const GenerateOptions& options, std::ostream& out, std::ostream& err) {
     try {
+        std::optional<GeneratedMaps> maps;
+        if (options.maps) {
+            try {
+                maps = LoadGeneratedMaps(*options.maps);
+            } catch (const std::exception& e) {
+                err << "tarvena-content: picture tasks: " << e.what() << '\n';
+                return 1;
+            }
+            int tasks = 0;
+            for (const MapTaskFile& f : maps->files) tasks += static_cast<int>(f.lines.size());
+            out << "picture tasks: " << maps->files.size() << " task files checked, " << maps->pictures.size()
+                << " maps and photos, from " << options.maps->string() << '\n';
+        }
+        const GeneratedMaps* m = maps ? &*maps : nullptr;
         if (options.install) {
-            const int rc = GenerateInstall(*options.install, options.content, out, err);
+            const int rc = GenerateInstall(*options.install, options.content, m, out, err);
             if (rc != 0) return rc;
         }
-        if (options.media) return GenerateMedia(*options.media, out, err);
+        if (options.media) return GenerateMedia(*options.media, m, out, err);
         return 0;
     } catch (const std::exception& e) {
         err << "tarvena-content: " << e.what() << '\n';

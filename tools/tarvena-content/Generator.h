@@ -10,6 +10,7 @@ struct GenerateOptions {
     std::optional<std::filesystem::path> media;   // media root (CdPath)
     std::optional<std::filesystem::path> install; // installation folder (HdPath)
     std::filesystem::path content;                // human-written sources
+    std::optional<std::filesystem::path> maps;    // picture tasks made by maps/generate.mjs
 };
 
 // Returns the process exit code; progress goes to `out`, faults to `err`.

@@ -1,6 +1,7 @@
 #include "Installation.h"
 
 #include "Cp1250.h"
+#include "MapTasks.h"
 #include "PictureTasks.h"
 #include "QuestionFiles.h"
 #include "Topics.h"
@@ -64,7 +65,7 @@ std::vector<std::uint8_t> GradeRangesFile() {
     return Bytes(text);
 }
 
-int WriteInstallationData(const fs::path& installDir, const Progress& progress) {
+int WriteInstallationData(const fs::path& installDir, const Progress& progress, const GeneratedMaps* maps) {
     fs::create_directories(installDir);
     int written = 0;
 
@@ -99,6 +100,26 @@ int WriteInstallationData(const fs::path& installDir, const Progress& progress) 
     if (placeholders > 0) {
         progress(std::to_string(placeholders) + " empty question files for topics still without questions");
         written += placeholders;
+    }
+
+    if (maps) {
+        std::string counts;
+        int taskFiles = 0;
+        for (const MapTaskFile& f : maps->files) {
+            const std::string name = std::to_string(f.topic) + "_" + std::to_string(f.number) + ".dat";
+            if (WriteIfChanged(installDir / name, Bytes(EncodeQuestionFile(f.lines)))) ++taskFiles;
+        }
+        for (int n : maps->fileCounts)
+            counts += std::to_string(n) + "\r\n";
+        if (taskFiles > 0) {
+            progress(std::to_string(taskFiles) + " picture task files from the generated maps");
+            written += taskFiles;
+        }
+        if (WriteIfChanged(installDir / "obr.dat", Bytes(counts))) {
+            progress("obr.dat");
+            ++written;
+        }
+        return written;
     }
 
     // Picture tasks: one task file per topic, listed in obr.dat.

@@ -19,4 +19,8 @@ std::vector<std::uint8_t> GradeRangesFile();
 // Creates what is missing and refreshes what the tool owns. Never touches an
 // existing result table, log or grade file: they hold the school's data.
 // Returns the number of files written.
-int WriteInstallationData(const std::filesystem::path& installDir, const Progress& progress);
+// With generated maps the picture task files come from them, else each topic
+// gets the coordinate-grid task.
+struct GeneratedMaps;
+int WriteInstallationData(const std::filesystem::path& installDir, const Progress& progress,
+                          const GeneratedMaps* maps = nullptr);

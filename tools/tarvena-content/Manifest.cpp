@@ -3,6 +3,7 @@
 #include "CursorsAndSounds.h"
 #include "Encoders.h"
 #include "HelpPages.h"
+#include "MapTasks.h"
 #include "PictureTasks.h"
 #include "Screens.h"
 #include "Style.h"
@@ -10,6 +11,8 @@
 #include "Widgets.h"
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -65,6 +68,62 @@ class Builder {
     std::vector<MediaFile>& files_;
 };
 
+// The generated maps and photos: copied as they are, texts drawn on where the
+// map asks for them, flags rendered from their SVG. The drawing text carries
+// the source's fingerprint, so a changed map is made again.
+void AddGeneratedPictures(std::vector<MediaFile>& files, const GeneratedMaps& maps) {
+    for (const MapPicture& pic : maps.pictures) {
+        MediaFile f;
+        f.path = "bmp\\" + pic.name;
+        f.kind = MediaKind::Bitmap;
+        std::uint64_t h = 1469598103934665603ull;
+        {
+            std::ifstream in(pic.source, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            for (unsigned char ch : bytes) h = (h ^ ch) * 1099511628211ull;
+            for (const MapLabel& l : pic.labels)
+                for (unsigned char ch : l.text + std::to_string(l.x) + "," + std::to_string(l.y)) h = (h ^ ch) * 1099511628211ull;
+        }
+        std::ostringstream id;
+        id << std::hex << h;
+        if (pic.flag) {
+            f.width = 320;
+            f.height = 240;
+            f.usedBy = "photo task window";
+            f.drawing = "flag from " + pic.source.filename().string() + " (" + id.str() + ")";
+            f.make = [src = pic.source] { return FlagJpeg(src); };
+        } else {
+            const FlatPicture probe = ReadBmp24(pic.source);
+            f.width = probe.width;
+            f.height = probe.height;
+            f.usedBy = pic.name.rfind("foto", 0) == 0 ? "photo task window" : "map task windows";
+            f.drawing = "generated from map data (" + id.str() + ")";
+            f.make = [pic] {
+                if (pic.labels.empty()) {
+                    std::ifstream in(pic.source, std::ios::binary);
+                    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                }
+                const FlatPicture src = ReadBmp24(pic.source);
+                Canvas c(src.width, src.height);
+                cairo_surface_flush(c.Surface());
+                unsigned char* data = cairo_image_surface_get_data(c.Surface());
+                const int stride = cairo_image_surface_get_stride(c.Surface());
+                for (int y = 0; y < src.height; ++y)
+                    for (int x = 0; x < src.width; ++x)
+                        *reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride + x * 4) =
+                            0xFF000000u | src.At(x, y);
+                cairo_surface_mark_dirty(c.Surface());
+                for (const MapLabel& l : pic.labels) {
+                    const HAlign a = l.align == 'C' ? HAlign::Center : l.align == 'R' ? HAlign::Right : HAlign::Left;
+                    c.Text(l.text, l.x, l.y, l.w, l.h, Label(l.size, Rgb8(40, 50, 70), a));
+                }
+                return EncodeBmp(c);
+            };
+        }
+        files.push_back(std::move(f));
+    }
+}
+
 std::string Two(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
@@ -97,7 +156,7 @@ void ToolbarPair(Builder& b, const std::string& folder, const std::string& stem0
 
 } // namespace
 
-std::vector<MediaFile> MediaManifest() {
+std::vector<MediaFile> MediaManifest(const GeneratedMaps* maps) {
     std::vector<MediaFile> files;
     Builder b(files);
     const std::string bmp = "BMP\\";
@@ -241,11 +300,14 @@ std::vector<MediaFile> MediaManifest() {
               PictureTasksBackground);
     b.Picture(bmp + "foto.bmp", 640, 480, "photo task window",
               "background: question panel, photo frame, three answers", PhotoBackground);
-    b.Picture(bmp + "mapy\\flag_t.bmp", 20, 16, "map task windows",
-              "yellow flag on white (white is transparent)", [](Canvas& c) { MapFlag(c, true); });
-    b.Picture(bmp + "mapy\\flag_f.bmp", 20, 16, "map task windows",
-              "red flag on white (white is transparent)", [](Canvas& c) { MapFlag(c, false); });
-    for (int t = 1; t <= kTopicCount; ++t)
+    b.Picture(bmp + "mapy\\flag_t.bmp", 34, 26, "map task windows",
+              "yellow flag with a dark outline on white (white is transparent)", [](Canvas& c) { MapFlag(c, true); });
+    b.Picture(bmp + "mapy\\flag_f.bmp", 34, 26, "map task windows",
+              "red flag with a dark outline on white (white is transparent)", [](Canvas& c) { MapFlag(c, false); });
+    if (maps)
+        AddGeneratedPictures(files, *maps);
+    else
+        for (int t = 1; t <= kTopicCount; ++t)
         b.Picture(bmp + "mapy\\" + std::to_string(t) + "_" + std::to_string(kGridTaskFileNo) +
                       ".bmp",
                   640, 480, "map point window",

@@ -19,7 +19,10 @@ struct MediaFile {
     std::function<std::vector<std::uint8_t>()> make;
 };
 
-std::vector<MediaFile> MediaManifest();
+struct GeneratedMaps;
+// With generated maps, the picture tasks' maps and photos come from them;
+// without, each topic keeps the coordinate-grid task.
+std::vector<MediaFile> MediaManifest(const GeneratedMaps* maps = nullptr);
 
 // Tab-separated: path, kind, width, height, used by, drawing; one file a line.
 std::string ManifestText(const std::vector<MediaFile>& files);

@@ -144,23 +144,29 @@ void MapFlag(Canvas& c, bool choice) {
     c.Fill(pal::kWhite);
     cairo_t* cr = c.Cr();
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    const double h = c.Height();
-    // The pole stands on the bottom-left pixel; the cloth flies from its top.
-    cairo_rectangle(cr, 0, 0, 2, h);
-    c.SetColor(Rgb8(40, 30, 20));
+    const double w = c.Width(), h = c.Height();
+    const Rgb ink = Rgb8(30, 20, 10);
+    // The pole stands on the bottom-left pixels; the cloth flies from its top,
+    // big enough for a child to see on a busy map, with a dark outline.
+    cairo_rectangle(cr, 0, 0, 3, h);
+    c.SetColor(ink);
     cairo_fill(cr);
-    const Rgb cloth = choice ? Rgb8(255, 190, 0) : Rgb8(225, 30, 30);
-    cairo_move_to(cr, 2, 0);
-    cairo_line_to(cr, c.Width(), 4.5);
-    cairo_line_to(cr, 2, 9);
+    const double clothH = std::round(h * 0.6);
+    cairo_move_to(cr, 3, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w - 7, clothH / 2);
+    cairo_line_to(cr, w, clothH);
+    cairo_line_to(cr, 3, clothH);
     cairo_close_path(cr);
-    c.SetColor(Rgb8(60, 40, 10));
+    c.SetColor(ink);
     cairo_fill(cr);
-    cairo_move_to(cr, 2, 1);
-    cairo_line_to(cr, c.Width() - 3, 4.5);
-    cairo_line_to(cr, 2, 8);
+    cairo_move_to(cr, 3, 2);
+    cairo_line_to(cr, w - 4, 2);
+    cairo_line_to(cr, w - 10, clothH / 2);
+    cairo_line_to(cr, w - 4, clothH - 2);
+    cairo_line_to(cr, 3, clothH - 2);
     cairo_close_path(cr);
-    c.SetColor(cloth);
+    c.SetColor(choice ? Rgb8(255, 196, 0) : Rgb8(230, 30, 30));
     cairo_fill(cr);
 }
 

@@ -15,11 +15,13 @@
 namespace {
 
 void Usage(std::ostream& out) {
-    out << "usage: tarvena-content [--media DIR] [--install DIR] [--content DIR]\n"
+    out << "usage: tarvena-content [--media DIR] [--install DIR] [--content DIR] [--maps DIR]\n"
            "       tarvena-content --check [--content DIR]\n"
            "  --media DIR    media root: pictures, cursors, sounds (CD= of TARVENA.INI)\n"
            "  --install DIR  installation folder: question files, grades, results (HD=)\n"
            "  --content DIR  human-written sources (default: " TARVENA_CONTENT_DIR ")\n"
+           "  --maps DIR     picture tasks made by maps/generate.mjs (without it each\n"
+           "                 topic gets only the coordinate-grid task)\n"
            "At least one of --media and --install is needed. Files that are up to date\n"
            "are left alone; result tables and the result log are never overwritten.\n"
            "--check only checks the question sources (format, lengths, duplicates,\n"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
             options.install = value;
         else if (arg == "--content")
             options.content = value;
+        else if (arg == "--maps")
+            options.maps = value;
         else {
             std::cerr << "tarvena-content: unknown option " << arg << '\n';
             Usage(std::cerr);

@@ -1,0 +1,608 @@
+// What each of the 18 topics asks on its maps.
+import {
+  Topic, pointFile, areaFile, statesFile, revealFile, photoFile, flagGroups, wrongPair,
+  silhouette, politicalBase, czBase, krajeAreas, KRAJE, CZ_VIEW, lonlat,
+  d3, W, H, MAP, rgb, WHITE, Raster, makeProjection, project, country, czechName, drawLines, SEA, COAST,
+  OTHER_LAND, renderAreas, countries,
+} from './tasks.mjs';
+import { continentFeature, landFeature } from './geo.mjs';
+
+const WORLD = { proj: 'geoEqualEarth', box: [[-180, -60], [180, 84]], fit: { type: 'Sphere' } };
+const WORLD_PACIFIC = { proj: 'geoEqualEarth', rotate: [-160, 0], fit: { type: 'Sphere' } };
+const EUROPE = { proj: 'geoAzimuthalEqualArea', rotate: [-15, -53], box: [[-11, 35], [40, 70]] };
+const ASIA = { proj: 'geoAzimuthalEqualArea', rotate: [-88, -38], box: [[28, -8], [148, 60]] };
+const AFRICA = { proj: 'geoAzimuthalEqualArea', rotate: [-18, -2], box: [[-18, -35], [51, 37]] };
+const N_AMERICA = { proj: 'geoAzimuthalEqualArea', rotate: [95, -40], box: [[-130, 7], [-60, 60]] };
+const C_AMERICA = { proj: 'geoAzimuthalEqualArea', rotate: [80, -15], box: [[-106, 6], [-60, 27]] };
+const S_AMERICA = { proj: 'geoAzimuthalEqualArea', rotate: [60, 20], box: [[-82, -56], [-34, 13]] };
+const OCEANIA = { proj: 'geoAzimuthalEqualArea', rotate: [-165, 15], box: [[112, -48], [212, 12]] };
+const INDIAN = { proj: 'geoAzimuthalEqualArea', rotate: [-72, 12], box: [[25, -45], [118, 28]] };
+const ATLANTIC = { proj: 'geoAzimuthalEqualArea', rotate: [35, -15], box: [[-95, -58], [22, 68]] };
+const ARCTIC = { proj: 'geoAzimuthalEqualArea', rotate: [-10, -90], fit: { type: 'MultiPoint', coordinates: [[0, 52], [90, 52], [180, 52], [-90, 52]] } };
+const ANTARCTIC = { proj: 'geoAzimuthalEqualArea', rotate: [0, 90], fit: { type: 'MultiPoint', coordinates: [[0, -60], [90, -60], [180, -60], [-90, -60]] } };
+const AUSTRALIA = { proj: 'geoAzimuthalEqualArea', rotate: [-145, 30], box: [[112, -47], [178, -10]] };
+
+const P = (view) => makeProjection(view);
+
+const EUROPE_STATES = ['PT', 'ES', 'FR', 'GB', 'IE', 'IS', 'NO', 'SE', 'FI', 'DK', 'NL', 'BE', 'LU', 'DE', 'CH', 'AT',
+  'IT', 'MT', 'CZ', 'SK', 'PL', 'HU', 'SI', 'HR', 'BA', 'RS', 'ME', 'AL', 'MK', 'GR', 'BG', 'RO', 'MD', 'UA', 'BY',
+  'LT', 'LV', 'EE', 'RU', 'XK', 'LI', 'AD', 'MC', 'SM', 'VA', 'CY'];
+const EUROPE_HALO = { VA: [12.45, 41.9], SM: [12.46, 43.94], MC: [7.42, 43.74], LI: [9.55, 47.15], AD: [1.55, 42.55], MT: [14.45, 35.9], LU: [6.13, 49.78] };
+const ASIA_STATES = ['RU', 'KZ', 'CN', 'MN', 'JP', 'KR', 'KP', 'IN', 'PK', 'AF', 'IR', 'IQ', 'SA', 'SY', 'TR', 'JO',
+  'KW', 'QA', 'AE', 'OM', 'YE', 'UZ', 'TM', 'TJ', 'KG', 'AZ', 'GE', 'AM', 'BD', 'NP', 'BT', 'MM', 'TH',
+  'LA', 'KH', 'VN', 'MY', 'SG', 'ID', 'PH', 'TL', 'BN', 'LK', 'MV'];
+const ASIA_HALO = { SG: [103.82, 1.35], BH: [50.55, 26.05], MV: [73.5, 4.2], QA: [51.2, 25.3], BN: [114.7, 4.5], LB: [35.85, 33.9] };
+const AFRICA_STATES = ['MA', 'DZ', 'TN', 'LY', 'EG', 'MR', 'ML', 'NE', 'TD', 'SD', 'SS', 'ER', 'DJ', 'ET', 'SO', 'SN',
+  'GM', 'GW', 'GN', 'SL', 'LR', 'CI', 'GH', 'TG', 'BJ', 'BF', 'NG', 'CM', 'CF', 'GQ', 'GA', 'CG', 'CD', 'UG', 'KE',
+  'RW', 'BI', 'TZ', 'AO', 'ZM', 'MW', 'MZ', 'ZW', 'BW', 'NA', 'ZA', 'LS', 'SZ', 'MG', 'KM', 'SC', 'MU', 'ST', 'CV'];
+const AFRICA_HALO = { GM: [-15.4, 13.45], ST: [6.6, 0.3], KM: [43.5, -11.7], SC: [55.5, -4.6], MU: [57.6, -20.3], CV: [-23.6, 15.1], DJ: [42.6, 11.7], RW: [29.9, -2.0], BI: [29.9, -3.4], SZ: [31.5, -26.5], GQ: [10.4, 1.6], LS: [28.2, -29.6] };
+const NAM_STATES = ['US', 'MX', 'GT', 'BZ', 'HN', 'SV', 'NI', 'CR', 'PA', 'CU', 'JM', 'HT', 'DO', 'BS', 'CA'];
+const SAM_STATES = ['CO', 'VE', 'GY', 'SR', 'EC', 'PE', 'BR', 'BO', 'PY', 'CL', 'AR', 'UY'];
+const OCEANIA_STATES = ['AU', 'NZ', 'PG', 'SB', 'VU', 'FJ', 'WS', 'TO', 'KI', 'FM', 'MH', 'PW', 'NR', 'TV'];
+const OCEANIA_HALO = { KI: [173.0, 1.4], MH: [171.2, 7.1], FM: [158.2, 6.9], PW: [134.55, 7.5], NR: [166.93, -0.53], TV: [179.2, -8.5], WS: [-172.1, -13.75], TO: [-175.2, -21.2], VU: [167.5, -15.8], FJ: [178.1, -17.8] };
+
+export function buildTopics(log) {
+  const topics = [];
+  for (let t = 1; t <= 18; ++t) topics.push(new Topic(t));
+  const T = (n) => topics[n - 1];
+  const world = P(WORLD);
+  const worldBase = politicalBase(world);
+  const where = (t, what) => `topic ${t} (${what})`;
+
+  // 1 Planeta Země: continents, oceans, the solar system, continent shapes
+  {
+    const conts = [['AF', 'Afrika'], ['AN', 'Antarktida'], ['AS', 'Asie'], ['EU', 'Evropa'], ['NA', 'Severní Amerika'],
+      ['SA', 'Jižní Amerika'], ['OC', 'Austrálie a Oceánie']];
+    const items = conts.map(([k, n]) => ({ key: k, name: n, feature: continentFeature(k) }));
+    areaFile(T(1), { stem: 'Klikni na světadíl:', projection: world, items, where: where(1, 'continents') });
+    pointFile(T(1), { stem: 'Klikni na oceán:', base: worldBase, projection: world,
+      places: ['Tichý oceán', 'Atlantský oceán', 'Indický oceán', 'Severní ledový oceán', 'Jižní oceán'], where: where(1, 'oceans') });
+    solarSystem(T(1));
+    const names = conts.filter(([k]) => k !== 'AN').map(([, n]) => n);
+    photoFile(T(1), conts.filter(([k]) => k !== 'AN').map(([k, n]) => ({
+      question: 'Který světadíl má tento tvar?', right: n, wrong: wrongPair(names, n),
+      photo: { name: `svetadil_${k.toLowerCase()}.bmp`, raster: silhouette(continentFeature(k)) },
+    })), where(1, 'continent shapes'));
+  }
+
+  // 2 Globus a mapa: the coordinate drill on land, projections, hemispheres
+  {
+    gridDrill(T(2));
+    projectionsPhotos(T(2));
+    hemispheres(T(2));
+  }
+
+  // 3 Fyzickogeografické sféry: temperature zones, peaks, waters, deserts
+  {
+    temperatureZones(T(3));
+    pointFile(T(3), { stem: 'Klikni na horu nebo sopku:', base: worldBase, projection: world,
+      places: ['Mount Everest', 'Aconcagua', 'Denali', 'Kilimandžáro', 'Elbrus', 'Mont Blanc', 'Puncak Jaya',
+        'Fudžisan', 'Mauna Loa', 'Etna', 'Popocatépetl', 'Cotopaxi', 'Vinsonův masiv', 'Krakatoa', 'Hekla'], where: where(3, 'peaks') });
+    pointFile(T(3), { stem: 'Klikni na:', base: worldBase, projection: world,
+      places: ['Bajkal', 'Kaspické moře', 'Viktoriino jezero', 'Titicaca', 'Hořejší jezero', 'Ústí Amazonky',
+        'Delta Nilu', 'Ústí Mississippi', 'Ústí Jang-c’-ťiang', 'Delta Gangy', 'Ústí Obu', 'Tanganika',
+        'Niagarské vodopády', 'Viktoriiny vodopády', 'Angelův vodopád'], where: where(3, 'waters') });
+    revealFile(T(3), { stem: 'Klikni na poušť:', base: worldBase, projection: world, shown: 5, symbol: 'desert',
+      objects: ['Sahara', 'Gobi', 'Atacama', 'Kalahari', 'Rub al-Chálí', 'Velká Viktoriina poušť', 'Thar',
+        'Taklamakan', 'Mohavská poušť'], where: where(3, 'deserts') });
+  }
+
+  // 4 Tichý oceán a Oceánie
+  {
+    const p = P(WORLD_PACIFIC);
+    const base = politicalBase(p);
+    pointFile(T(4), { stem: 'Klikni na ostrov nebo souostroví:', base, projection: p,
+      places: ['Havajské ostrovy', 'Galapágy', 'Velikonoční ostrov', 'Tasmánie', 'Nová Guinea', 'Honšú',
+        'Kamčatka', 'Aleutské ostrovy', 'Tahiti', 'Nová Kaledonie', 'Luzon', 'Sachalin',
+        'Severní ostrov (Nový Zéland)', 'Jižní ostrov (Nový Zéland)'], where: where(4, 'islands') });
+    pointFile(T(4), { stem: 'Klikni na:', base, projection: p,
+      places: ['Mariánský příkop', 'Beringův průliv', 'Magellanův průliv', 'Tongský příkop',
+        'Korálové moře', 'Tasmanovo moře', 'Japonské moře', 'Jihočínské moře', 'Ochotské moře', 'Beringovo moře',
+        'Panamský průplav', 'Peru-chilský příkop', 'Aleutský příkop'], where: where(4, 'seas and trenches') });
+    const po = P(OCEANIA);
+    statesFile(T(4), { stem: 'Klikni na stát:', projection: po, keys: OCEANIA_STATES, halo: OCEANIA_HALO, where: where(4, 'states of Oceania') });
+    photoFile(T(4), flagGroups(OCEANIA_STATES), where(4, 'flags'));
+  }
+
+  // 5 Indický oceán
+  {
+    const p = P(INDIAN);
+    const base = politicalBase(p);
+    pointFile(T(5), { stem: 'Klikni na ostrov nebo souostroví:', base, projection: p,
+      places: ['Madagaskar', 'Srí Lanka', 'Maledivy', 'Seychely', 'Mauricius', 'Sokotra', 'Zanzibar',
+        'Andamanské ostrovy', 'Kergueleny', 'Komory', 'Sumatra', 'Jáva'], where: where(5, 'islands') });
+    pointFile(T(5), { stem: 'Klikni na:', base, projection: p,
+      places: ['Arabské moře', 'Bengálský záliv', 'Rudé moře', 'Perský záliv', 'Mosambický průliv',
+        'Malacký průliv', 'Bábelmandebský průliv', 'Hormuzský průliv', 'Adenský záliv', 'Jávský příkop',
+        'Andamanské moře'], where: where(5, 'seas and straits') });
+    statesFile(T(5), { stem: 'Klikni na stát:', projection: p,
+      keys: ['IN', 'PK', 'IR', 'OM', 'YE', 'SA', 'SO', 'KE', 'TZ', 'MZ', 'ZA', 'MG', 'AU', 'ID', 'MM', 'BD', 'TH',
+        'MY', 'LK', 'EG', 'SD', 'ER', 'AE', 'MV', 'SC', 'MU', 'KM'],
+      halo: { MV: [73.4, 3.5], SC: [55.5, -4.6], MU: [57.6, -20.3], KM: [43.4, -11.8] }, where: where(5, 'states') });
+    photoFile(T(5), flagGroups(['IN', 'PK', 'LK', 'MV', 'SC', 'MU', 'MG', 'KM', 'OM', 'YE', 'SO', 'KE', 'TZ', 'MZ', 'BD', 'MM']), where(5, 'flags'));
+  }
+
+  // 6 Atlantský a Severní ledový oceán
+  {
+    const p = P(ATLANTIC);
+    const base = politicalBase(p);
+    pointFile(T(6), { stem: 'Klikni na ostrov nebo souostroví:', base, projection: p,
+      places: ['Island', 'Azory', 'Kanárské ostrovy', 'Madeira', 'Kapverdy', 'Bermudy', 'Bahamy', 'Kuba',
+        'Velká Británie', 'Irsko', 'Falklandy', 'Svatá Helena', 'Jižní Georgie', 'Newfoundland', 'Tristan da Cunha',
+        'Ascension'], where: where(6, 'islands') });
+    pointFile(T(6), { stem: 'Klikni na:', base, projection: p,
+      places: ['Gibraltarský průliv', 'Kanál La Manche', 'Severní moře', 'Baltské moře', 'Středozemní moře',
+        'Karibské moře', 'Mexický záliv', 'Sargasové moře', 'Guinejský záliv', 'Biskajský záliv', 'Hudsonův záliv',
+        'Panamský průplav', 'Portorický příkop', 'Středoatlantský hřbet'], where: where(6, 'seas') });
+    const pa = P(ARCTIC);
+    statesFile(T(6), { stem: 'Klikni na území u Severního ledového oceánu:', projection: pa,
+      keys: ['CA', 'US', 'RU', 'NO', 'SE', 'FI', 'IS', 'GL'], names: { US: 'Spojené státy americké (Aljaška)', GL: 'Grónsko (Dánsko)' }, where: where(6, 'Arctic') });
+    const arcticBase = politicalBase(pa);
+    pointFile(T(6), { stem: 'Klikni na:', base: arcticBase, projection: pa,
+      places: ['Špicberky', 'Nová země', 'Barentsovo moře', 'Norské moře', 'Beringův průliv', 'Grónsko',
+        'Faerské ostrovy', { name: 'Severní pól', ll: [0, 90] }], where: where(6, 'Arctic places') });
+    photoFile(T(6), flagGroups(['IS', 'IE', 'GB', 'PT', 'CV', 'ST', 'BS', 'CU', 'JM', 'HT', 'DO', 'TT', 'NO', 'DK']), where(6, 'flags'));
+  }
+
+  // 7 Asie
+  {
+    const p = P(ASIA);
+    const base = politicalBase(p);
+    statesFile(T(7), { stem: 'Klikni na stát:', projection: p, keys: ASIA_STATES, halo: ASIA_HALO, where: where(7, 'states') });
+    pointFile(T(7), { stem: 'Klikni na hlavní město:', base, projection: p,
+      places: ['CN', 'JP', 'KR', 'MN', 'IN', 'PK', 'AF', 'IR', 'IQ', 'SA', 'TR', 'KZ', 'UZ', 'BD', 'TH', 'VN',
+        'MY', 'ID', 'PH', 'NP'].map((k) => 'cap:' + k), where: where(7, 'capitals') });
+    pointFile(T(7), { stem: 'Klikni na hlavní město:', base, projection: p,
+      places: ['KP', 'SY', 'BH', 'YE', 'OM', 'AE', 'KG', 'TJ', 'TM', 'AZ', 'GE', 'MV', 'LA', 'KH', 'SG', 'LK',
+        'BT', 'TL', 'BN', 'KW'].map((k) => 'cap:' + k), where: where(7, 'more capitals') });
+    pointFile(T(7), { stem: 'Klikni na:', base, projection: p,
+      places: ['Mount Everest', 'K2', 'Bajkal', 'Kaspické moře', 'Mrtvé moře', 'Gobi', 'Tibet', 'Taklamakan',
+        'Ústí Jang-c’-ťiang', 'Delta Gangy', 'Ústí Obu', 'Japonské moře', 'Sibiř', 'Aralské jezero', 'Fudžisan',
+        'Rub al-Chálí', 'Srí Lanka', 'Sumatra', 'Kavkaz', 'Ural'], where: where(7, 'landscapes') });
+    photoFile(T(7), flagGroups(['CN', 'JP', 'KR', 'KP', 'MN', 'IN', 'PK', 'IR', 'IQ', 'SA', 'TR', 'IL', 'VN', 'TH', 'ID',
+      'PH', 'KZ', 'NP', 'BD', 'LK', 'SG', 'MY']), where(7, 'flags'));
+  }
+
+  // 8 Afrika
+  {
+    const p = P(AFRICA);
+    const base = politicalBase(p);
+    statesFile(T(8), { stem: 'Klikni na stát:', projection: p, keys: AFRICA_STATES, halo: AFRICA_HALO, where: where(8, 'states') });
+    pointFile(T(8), { stem: 'Klikni na hlavní město:', base, projection: p,
+      places: ['EG', 'LY', 'TN', 'DZ', 'MA', 'SN', 'ML', 'NG', 'GH', 'SD', 'ET', 'SO', 'KE', 'TZ', 'CD', 'AO',
+        'ZM', 'ZW', 'ZA', 'MG'].map((k) => 'cap:' + k), where: where(8, 'capitals') });
+    pointFile(T(8), { stem: 'Klikni na hlavní město:', base, projection: p,
+      places: ['MR', 'NE', 'TD', 'CM', 'CF', 'GA', 'CG', 'UG', 'RW', 'SS', 'ER', 'MZ', 'MW', 'BW', 'NA', 'LR',
+        'GN', 'CI', 'BF', 'BJ'].map((k) => 'cap:' + k), where: where(8, 'more capitals') });
+    pointFile(T(8), { stem: 'Klikni na:', base, projection: p,
+      places: ['Kilimandžáro', 'Viktoriino jezero', 'Tanganika', 'Čadské jezero', 'Sahara', 'Kalahari', 'Namib',
+        'Delta Nilu', 'Viktoriiny vodopády', 'Madagaskar', 'Guinejský záliv', 'Sahel',
+        'Gibraltarský průliv', 'Kanárské ostrovy', 'Zanzibar', 'Mosambický průliv', 'Rudé moře'], where: where(8, 'landscapes') });
+    photoFile(T(8), flagGroups(['EG', 'MA', 'DZ', 'NG', 'GH', 'KE', 'ET', 'ZA', 'TZ', 'CD', 'SN', 'CI', 'CM', 'MG', 'AO',
+      'ZW', 'LY', 'TN', 'SD', 'SO', 'SZ']), where(8, 'flags'));
+  }
+
+  // 9 Amerika
+  {
+    const pn = P(N_AMERICA), pc = P(C_AMERICA), ps = P(S_AMERICA);
+    statesFile(T(9), { stem: 'Klikni na stát:', projection: pc, keys: NAM_STATES.filter((k) => k !== 'CA'),
+      halo: { SV: [-88.9, 13.75], BS: [-77.4, 24.6], JM: [-77.3, 18.1] }, where: where(9, 'Central America') });
+    statesFile(T(9), { stem: 'Klikni na stát:', projection: ps, keys: SAM_STATES, where: where(9, 'South America') });
+    const bn = politicalBase(pn), bs = politicalBase(ps);
+    pointFile(T(9), { stem: 'Klikni na hlavní město:', base: bn, projection: pn,
+      places: ['US', 'CA', 'MX', 'CU', 'GT', 'HN', 'NI', 'PA', 'JM', 'DO', 'BS'].map((k) => 'cap:' + k), where: where(9, 'North American capitals') });
+    pointFile(T(9), { stem: 'Klikni na hlavní město:', base: bs, projection: ps,
+      places: ['BR', 'AR', 'CL', 'PE', 'CO', 'VE', 'EC', 'BO', 'PY', 'UY', 'GY', 'SR'].map((k) => 'cap:' + k), where: where(9, 'South American capitals') });
+    const pw = P({ proj: 'geoAzimuthalEqualArea', rotate: [80, -10], box: [[-140, -55], [-35, 70]] });
+    pointFile(T(9), { stem: 'Klikni na:', base: politicalBase(pw), projection: pw,
+      places: ['Denali', 'Aconcagua', 'Hořejší jezero', 'Titicaca', 'Ústí Amazonky', 'Ústí Mississippi',
+        'Niagarské vodopády', 'Angelův vodopád', 'Atacama', 'Mexický záliv', 'Karibské moře', 'Hudsonův záliv',
+        'Panamský průplav', 'Galapágy', 'Amazonie', 'Pantanal', 'Magellanův průliv', 'Popocatépetl', 'Cotopaxi'], where: where(9, 'landscapes') });
+    photoFile(T(9), flagGroups(['US', 'CA', 'MX', 'CU', 'JM', 'PA', 'CR', 'BR', 'AR', 'CL', 'PE', 'CO', 'VE', 'EC',
+      'BO', 'UY', 'PY']), where(9, 'flags'));
+  }
+
+  // 10 Evropa
+  {
+    const p = P(EUROPE);
+    const base = politicalBase(p);
+    statesFile(T(10), { stem: 'Klikni na stát:', projection: p, keys: EUROPE_STATES, halo: EUROPE_HALO, where: where(10, 'states') });
+    pointFile(T(10), { stem: 'Klikni na hlavní město:', base, projection: p,
+      places: ['PT', 'ES', 'FR', 'GB', 'IE', 'IS', 'NO', 'SE', 'FI', 'DK', 'NL', 'DE', 'IT', 'PL', 'HU', 'GR', 'RO',
+        'UA', 'RU', 'SK'].map((k) => 'cap:' + k), where: where(10, 'capitals') });
+    pointFile(T(10), { stem: 'Klikni na hlavní město:', base, projection: p,
+      places: ['BE', 'CH', 'AT', 'SI', 'HR', 'BA', 'RS', 'ME', 'AL', 'MK', 'BG', 'MD', 'BY', 'LT', 'LV', 'EE',
+        'CY', 'MT', 'LU'].map((k) => 'cap:' + k), where: where(10, 'more capitals') });
+    pointFile(T(10), { stem: 'Klikni na:', base, projection: p,
+      places: ['Mont Blanc', 'Elbrus', 'Etna', 'Vesuv', 'Ústí Dunaje', 'Ústí Volhy', 'Ústí Rýna', 'Ústí Labe',
+        'Ústí Visly', 'Ladožské jezero', 'Pyreneje', 'Karpaty', 'Ural', 'Skandinávský poloostrov',
+        'Pyrenejský poloostrov', 'Apeninský poloostrov', 'Balkánský poloostrov', 'Jutský poloostrov',
+        'Krymský poloostrov', 'Kolský poloostrov'], where: where(10, 'landscapes') });
+    revealFile(T(10), { stem: 'Klikni na ostrov:', base, projection: p, shown: 5,
+      objects: ['Island', 'Sicílie', 'Sardinie', 'Korsika', 'Kréta', 'Kypr', 'Baleáry', 'Irsko', 'Špicberky',
+        'Faerské ostrovy', 'Madeira', 'Azory'].filter((n) => { const xy = p(lonlat(n).ll); return xy && xy[1] > MAP.y0 + 12 && xy[0] > 12 && xy[0] < W - 12; }),
+      where: where(10, 'islands') });
+    photoFile(T(10), flagGroups(['CZ', 'SK', 'PL', 'DE', 'AT', 'HU', 'FR', 'IT', 'ES', 'PT', 'GB', 'IE', 'NL', 'BE',
+      'CH', 'DK', 'SE', 'NO', 'FI', 'GR', 'RO', 'BG', 'UA', 'HR', 'SI', 'EE', 'LV', 'LT']), where(10, 'flags'));
+  }
+
+  // 11 Austrálie a Antarktis
+  {
+    const p = P(AUSTRALIA);
+    const states = GEOADMIN('AU').filter((f) => AU_NAMES[f.properties.name]);
+    areaFile(T(11), { stem: 'Klikni na australský stát nebo teritorium:', projection: p,
+      items: states.map((f) => ({ key: f.properties.name, name: AU_NAMES[f.properties.name], feature: f,
+        haloAt: f.properties.name === 'Australian Capital Territory' ? [149.1, -35.5] : undefined })),
+      others: ['NZ', 'PG', 'ID', 'TL', 'SB', 'NC', 'VU', 'FJ'].filter((k) => { try { country(k); return true; } catch { return false; } }).map((k) => ({ key: k })),
+      where: where(11, 'Australian states') });
+    const base = politicalBase(p);
+    pointFile(T(11), { stem: 'Klikni na:', base, projection: p,
+      places: ['Canberra', 'Sydney', 'Melbourne', 'Perth', 'Brisbane', 'Adelaide', 'Darwin', 'Hobart', 'Uluru',
+        'Eyreovo jezero', 'Velký bariérový útes', 'Mys York', 'Kosciuszko', 'Auckland', 'Wellington',
+        'Tasmanovo moře', 'Korálové moře', 'Velká Viktoriina poušť'], where: where(11, 'Australia') });
+    const pa = P(ANTARCTIC);
+    const ab = politicalBase(pa, { antarctica: true });
+    pointFile(T(11), { stem: 'Klikni na:', base: ab, projection: pa,
+      places: ['Jižní pól', 'Antarktický poloostrov', 'Rossovo moře', 'Weddellovo moře', 'Rossův šelfový ledovec',
+        'Stanice Vostok', 'Vinsonův masiv', 'Erebus', 'Amundsenovo moře', 'Jižní Shetlandy', 'Transantarktické pohoří',
+        'Jižní Georgie', 'Drakeův průliv'], where: where(11, 'Antarctica') });
+    revealFile(T(11), { stem: 'Klikni na vyznačený ostrov:', base, projection: p, shown: 4,
+      objects: ['Tasmánie', 'Severní ostrov (Nový Zéland)', 'Jižní ostrov (Nový Zéland)',
+        'Nová Kaledonie', { name: 'Klokaní ostrov', ll: [137.2, -35.8] }, { name: 'Melville', ll: [130.9, -11.6] },
+        { name: 'Fraserův ostrov (K’gari)', ll: [153.1, -25.2] }], where: where(11, 'islands') });
+  }
+
+  // 12 Obyvatelstvo a sídla
+  {
+    pointFile(T(12), { stem: 'Klikni na velkoměsto:', base: worldBase, projection: world,
+      places: ['Tokio', 'Dillí', 'Šanghaj', 'Sao Paulo', 'Ciudad de México', 'Káhira', 'Bombaj', 'Dháka',
+        'New York', 'Karáčí', 'Buenos Aires', 'Istanbul', 'Lagos', 'Kinshasa', 'Los Angeles', 'Moskva',
+        'Bangkok', 'Jakarta', 'Lima', 'Londýn'], where: where(12, 'megacities') });
+    const pa = P(ASIA);
+    pointFile(T(12), { stem: 'Klikni na velkoměsto:', base: politicalBase(pa), projection: pa,
+      places: ['Tokio', 'Dillí', 'Šanghaj', 'Bombaj', 'Peking', 'Dháka', 'Ósaka', 'Karáčí', 'Čchung-čching',
+        'Kalkata', 'Manila', 'Lahaur', 'Jakarta', 'Bangkok', 'Soul', 'Teherán', 'Istanbul'], where: where(12, 'Asian cities') });
+    const facts = [['IN', 'má nejvíce obyvatel na světě'], ['CN', 'má druhý nejvyšší počet obyvatel na světě'],
+      ['US', 'má třetí nejvyšší počet obyvatel na světě'], ['ID', 'je nejlidnatějším státem jihovýchodní Asie'],
+      ['NG', 'je nejlidnatějším státem Afriky'], ['BR', 'je nejlidnatějším státem Jižní Ameriky'],
+      ['RU', 'je rozlohou největším státem světa'], ['BD', 'patří k nejhustěji zalidněným velkým státům'],
+      ['JP', 'má jedno z nejstarších obyvatelstev na světě'], ['AU', 'je nejméně zalidněným světadílem-státem'],
+      ['CA', 'má rozlohou druhé největší území na světě'], ['MN', 'je nejřidčeji zalidněným státem světa'],
+      ['PK', 'je nejlidnatějším státem s hlavním městem Islámábád'], ['EG', 'má většinu obyvatel v údolí a deltě Nilu']];
+    areaFile(T(12), { stem: 'Klikni na stát, který', projection: world,
+      items: facts.map(([k, n]) => ({ key: k, name: n })),
+      others: [...countries().keys()].filter((k) => !facts.some(([f]) => f === k)).map((k) => ({ key: k })),
+      where: where(12, 'population facts') });
+    revealFile(T(12), { stem: 'Klikni na vyznačené město:', base: worldBase, projection: world, shown: 5, symbol: 'city',
+      objects: ['Rio de Janeiro', 'Chicago', 'Luanda', 'Bogotá', 'Kalkata', 'Peking', 'Ósaka', 'Teherán', 'Sydney',
+        'Singapur'], where: where(12, 'cities') });
+  }
+
+  // 13 Světové hospodářství
+  {
+    pointFile(T(13), { stem: 'Klikni na přístav:', base: worldBase, projection: world,
+      places: ['Šanghaj', 'Singapur', 'Rotterdam', 'Pusan', 'Dubaj', 'Los Angeles', 'Santos', 'Durban',
+        'Houston', 'Vancouver', 'Jokohama', 'Melbourne', 'Lagos', 'Tandžer', 'Kolombo', 'New York'], where: where(13, 'ports') });
+    const pe = P(EUROPE);
+    pointFile(T(13), { stem: 'Klikni na evropský přístav:', base: politicalBase(pe), projection: pe,
+      places: ['Rotterdam', 'Hamburk', 'Gdaňsk', 'Janov', 'Marseille', 'Valencie', 'Pireus', 'Tandžer',
+        ].filter((n) => pe(lonlat(n).ll)), where: where(13, 'European ports') });
+    pointFile(T(13), { stem: 'Klikni na:', base: worldBase, projection: world,
+      places: ['Suezský průplav', 'Panamský průplav', 'Malacký průliv', 'Hormuzský průliv', 'Gibraltarský průliv',
+        'Bábelmandebský průliv', 'Kanál La Manche', 'Beringův průliv'], where: where(13, 'sea routes') });
+    const facts = [['US', 'má největší hrubý domácí produkt na světě'], ['CN', 'je největším vývozcem zboží na světě'],
+      ['SA', 'je největším vývozcem ropy na světě'], ['BR', 'je největším producentem kávy na světě'],
+      ['AU', 'těží nejvíce železné rudy na světě'], ['CL', 'těží nejvíce mědi na světě'],
+      ['ID', 'vyrábí nejvíce palmového oleje na světě'], ['CI', 'je největším producentem kakaa na světě'],
+      ['CD', 'těží nejvíce kobaltu na světě'], ['KZ', 'těží nejvíce uranu na světě'], ['ZA', 'těží nejvíce platiny na světě'],
+      ['IN', 'je největším vývozcem rýže na světě'], ['EG', 'vybírá poplatky za plavbu Suezským průplavem'],
+      ['PA', 'vybírá poplatky za plavbu mezioceánským průplavem v Americe']];
+    areaFile(T(13), { stem: 'Klikni na stát, který', projection: world,
+      items: facts.map(([k, n]) => ({ key: k, name: n, haloAt: k === 'PA' ? [-80.1, 8.6] : undefined })),
+      others: [...countries().keys()].filter((k) => !facts.some(([f]) => f === k)).map((k) => ({ key: k })),
+      where: where(13, 'economy facts') });
+    photoFile(T(13), flagGroups(['US', 'CN', 'DE', 'JP', 'IN', 'GB', 'FR', 'IT', 'BR', 'CA', 'KR', 'AU', 'MX', 'ES',
+      'ID', 'NL', 'SA', 'TR', 'CH'], 'Vlajka jedné z největších ekonomik světa. Kterého státu?'), where(13, 'flags'));
+  }
+
+  // 14 Ekologie
+  {
+    pointFile(T(14), { stem: 'Klikni na místo:', base: worldBase, projection: world,
+      places: ['Aralské jezero', 'Černobyl', 'Fukušima', 'Bhópál', 'Deepwater Horizon (Mexický záliv)',
+        'Exxon Valdez (Aljaška)', 'Odpadková skvrna v Tichém oceánu', 'Amazonie', 'Borneo', 'Sahel',
+        'Velký bariérový útes', 'Ledovce Grónska', 'Ozonová díra nad Antarktidou', 'Minamata', 'Kuvajtské ropné vrty',
+        'Mlžné lesy Madagaskaru'], where: where(14, 'environmental places') });
+    const disasters = [['UA', 'leží Černobyl (havárie jaderné elektrárny 1986)'], ['JP', 'leží Fukušima (havárie jaderné elektrárny 2011)'],
+      ['IN', 'došlo k otravě plynem v Bhópálu (1984)'], ['KZ', 'leží většina vysychajícího Aralského jezera'],
+      ['BR', 'leží největší část amazonského pralesa'], ['IT', 'došlo k úniku dioxinu v Sevesu (1976)'],
+      ['AU', 'bělají korály Velkého bariérového útesu'], ['ID', 'mizí deštné pralesy Bornea a Sumatry'],
+      ['CN', 'vypouští nejvíce oxidu uhličitého na světě'], ['KW', 'hořely ropné vrty po válce v roce 1991'],
+      ['MG', 'ohrožuje kácení lesů lemury'], ['GL', 'taje druhý největší ledovcový štít světa']];
+    areaFile(T(14), { stem: 'Klikni na území, kde', projection: world,
+      items: disasters.map(([k, n]) => ({ key: k, name: n, haloAt: k === 'KW' ? [47.6, 29.3] : undefined })),
+      others: [...countries().keys()].filter((k) => !disasters.some(([f]) => f === k)).map((k) => ({ key: k })),
+      where: where(14, 'environmental states') });
+    const pc = P(CZ_VIEW);
+    const cb = czBase(pc);
+    revealFile(T(14), { stem: 'Klikni na chráněné území:', base: cb, projection: pc, shown: 4, symbol: 'park',
+      objects: [{ name: 'Národní park Šumava', ll: [13.55, 49.0] }, { name: 'Krkonošský národní park', ll: [15.6, 50.72] },
+        { name: 'Národní park Podyjí', ll: [15.9, 48.84] }, { name: 'Národní park České Švýcarsko', ll: [14.35, 50.88] },
+        { name: 'CHKO Jeseníky', ll: [17.2, 50.1] }, { name: 'CHKO Beskydy', ll: [18.3, 49.45] },
+        { name: 'CHKO Třeboňsko', ll: [14.8, 49.0] }, { name: 'CHKO Pálava', ll: [16.65, 48.84] },
+        { name: 'CHKO Bílé Karpaty', ll: [17.75, 48.95] }, { name: 'CHKO Český ráj', ll: [15.2, 50.53] },
+        { name: 'CHKO Moravský kras', ll: [16.75, 49.33] }, { name: 'CHKO Křivoklátsko', ll: [13.85, 50.02] },
+        { name: 'CHKO Slavkovský les', ll: [12.75, 50.05] }, { name: 'CHKO Žďárské vrchy', ll: [16.0, 49.68] }],
+      where: where(14, 'protected areas') });
+  }
+
+  // 15 Politické rozdělení dnešního světa
+  {
+    const big = ['RU', 'CA', 'US', 'CN', 'BR', 'AU', 'IN', 'AR', 'KZ', 'DZ', 'CD', 'SA', 'MX', 'ID', 'SD', 'LY',
+      'IR', 'MN', 'PE', 'TD', 'NE', 'AO', 'ML', 'ZA', 'CO', 'ET', 'BO', 'MR', 'EG', 'TZ', 'NG', 'VE', 'PK', 'TR', 'CL',
+      'MM', 'AF', 'SO', 'UA', 'FR', 'ES', 'SE', 'JP', 'DE', 'NO', 'TH', 'PL', 'IT', 'GB', 'NZ', 'MG', 'KE', 'GL'];
+    statesFile(T(15), { stem: 'Klikni na stát:', projection: world, keys: big, names: { GL: 'Grónsko (Dánsko)' }, where: where(15, 'states of the world') });
+    const pe = P(EUROPE);
+    const newStates = [['CZ', 'Česko (1993)'], ['SK', 'Slovensko (1993)'], ['SI', 'Slovinsko (1991)'], ['HR', 'Chorvatsko (1991)'],
+      ['BA', 'Bosna a Hercegovina (1992)'], ['MK', 'Severní Makedonie (1991)'], ['ME', 'Černá Hora (2006)'],
+      ['RS', 'Srbsko (2006)'], ['XK', 'Kosovo (2008)'], ['UA', 'Ukrajina (1991)'], ['BY', 'Bělorusko (1991)'],
+      ['MD', 'Moldavsko (1991)'], ['LT', 'Litva (1990)'], ['LV', 'Lotyšsko (1991)'], ['EE', 'Estonsko (1991)']];
+    const ns = new Set(newStates.map(([k]) => k));
+    areaFile(T(15), { stem: 'Klikni na stát, který vznikl nebo obnovil nezávislost po roce 1989:', projection: pe,
+      items: newStates.map(([k, n]) => ({ key: k, name: n })),
+      others: [...countries().keys()].filter((k) => !ns.has(k)).map((k) => ({ key: k })), where: where(15, 'new states') });
+    pointFile(T(15), { stem: 'Klikni na hlavní město:', base: worldBase, projection: world,
+      places: ['US', 'CA', 'MX', 'BR', 'AR', 'PE', 'GB', 'DE', 'RU', 'EG', 'NG', 'KE', 'ZA', 'SA', 'IN', 'CN', 'JP',
+        'ID', 'AU', 'NZ'].map((k) => 'cap:' + k), where: where(15, 'capitals of the world') });
+    photoFile(T(15), flagGroups(['US', 'CA', 'MX', 'BR', 'AR', 'GB', 'FR', 'DE', 'RU', 'CN', 'JP', 'IN', 'AU', 'NZ',
+      'ZA', 'EG', 'TR', 'KR', 'SA', 'IL', 'UA', 'SZ', 'SS', 'TL', 'MK', 'XK']), where(15, 'flags'));
+  }
+
+  // ČR maps
+  const pc = P(CZ_VIEW);
+  const cb = czBase(pc);
+
+  // 16 Přírodní podmínky ČR
+  {
+    pointFile(T(16), { stem: 'Klikni na horu:', base: cb, projection: pc,
+      places: ['Sněžka', 'Praděd', 'Lysá hora', 'Klínovec', 'Plechý', 'Ještěd', 'Milešovka', 'Říp', 'Boubín',
+        'Javořice', 'Kralický Sněžník', 'Radhošť', 'Velká Deštná', 'Smrk', 'Tok', 'Kleť', 'Čerchov', 'Devět skal',
+        'Děvín', 'Velká Javořina'], where: where(16, 'peaks') });
+    revealFile(T(16), { stem: 'Klikni na vodní plochu:', base: cb, projection: pc, shown: 5, symbol: 'water',
+      objects: ['Lipno', 'Orlík', 'Slapy', 'Rožmberk', 'Nové Mlýny', 'Dalešice', 'Švihov (Želivka)', 'Vranov',
+        'Máchovo jezero', 'Černé jezero', 'Nechranice', 'Šance'], where: where(16, 'waters') });
+    pointFile(T(16), { stem: 'Klikni na místo:', base: cb, projection: pc,
+      places: ['Labe opouští Česko u Hřenska', 'Soutok Labe a Vltavy', 'Soutok Moravy a Dyje', 'Pramen Labe',
+        'Macocha', 'Plešné jezero'], where: where(16, 'rivers and places') });
+    const facts = { Prague: 'leží soutok Vltavy a Berounky', Středočeský: 'leží soutok Labe a Vltavy u Mělníka',
+      Jihočeský: 'leží vodní nádrž Lipno', Plzeňský: 'leží Černé jezero', Karlovarský: 'leží Klínovec',
+      Ústecký: 'leží Pravčická brána', Liberecký: 'leží Ještěd', Královéhradecký: 'leží Sněžka',
+      Pardubický: 'leží Kralický Sněžník', Vysočina: 'leží Javořice', Jihomoravský: 'leží propast Macocha',
+      Olomoucký: 'leží CHKO Litovelské Pomoraví', Zlínský: 'leží Hostýn', Moravskoslezský: 'leží Lysá hora' };
+    areaFile(T(16), { stem: 'Klikni na kraj, ve kterém', projection: pc,
+      items: KRAJE().map((k) => ({ key: k.key, name: facts[k.key], feature: k.feature })),
+      opts: { sea: OTHER_LAND, coast: rgb(96, 96, 96) }, where: where(16, 'regions by nature') });
+  }
+
+  // 17 Hospodářství ČR
+  {
+    const facts = { Prague: 'sídlí Česká národní banka', Středočeský: 'vyrábí Škoda Auto v Mladé Boleslavi',
+      Jihočeský: 'leží jaderná elektrárna Temelín', Plzeňský: 'vaří pivo Plzeňský Prazdroj',
+      Karlovarský: 'se u Sokolova těží hnědé uhlí', Ústecký: 'stojí chemický závod v Litvínově',
+      Liberecký: 'se v Jablonci nad Nisou vyrábí bižuterie', Královéhradecký: 'vyrábí Škoda Auto v Kvasinách',
+      Pardubický: 'vyrábí chemička Synthesia v Pardubicích', Vysočina: 'leží jaderná elektrárna Dukovany',
+      Jihomoravský: 'se pěstuje nejvíce vinné révy', Olomoucký: 'leží úrodná Haná',
+      Zlínský: 'založil Tomáš Baťa obuvnickou firmu', Moravskoslezský: 'se těží černé uhlí' };
+    areaFile(T(17), { stem: 'Klikni na kraj, ve kterém', projection: pc,
+      items: KRAJE().map((k) => ({ key: k.key, name: facts[k.key], feature: k.feature })),
+      opts: { sea: OTHER_LAND, coast: rgb(96, 96, 96) }, where: where(17, 'regions by economy') });
+    revealFile(T(17), { stem: 'Klikni na elektrárnu:', base: cb, projection: pc, shown: 5, symbol: 'plant',
+      objects: ['Jaderná elektrárna Temelín', 'Jaderná elektrárna Dukovany', 'Elektrárna Prunéřov', 'Elektrárna Počerady',
+        'Elektrárna Ledvice', 'Elektrárna Mělník', 'Elektrárna Chvaletice', 'Elektrárna Dětmarovice',
+        'Přečerpávací elektrárna Dlouhé Stráně', 'Vodní elektrárna Orlík', 'Vodní elektrárna Lipno'], where: where(17, 'power plants') });
+    pointFile(T(17), { stem: 'Klikni na průmyslové město:', base: cb, projection: pc,
+      places: ['Mladá Boleslav', 'Kvasiny', 'Nošovice', 'Kolín', 'Ostrava', 'Třinec', 'Plzeň', 'Zlín', 'Litvínov',
+        'Pardubice', 'Kralupy nad Vltavou', 'Most', 'Sokolov', 'Karviná', 'Jablonec nad Nisou', 'Kopřivnice',
+        'Brno', 'Praha', 'Hodonín', 'Přerov'], where: where(17, 'industry') });
+  }
+
+  // 18 Kraje a města ČR
+  {
+    areaFile(T(18), { stem: 'Klikni na kraj:', projection: pc, items: KRAJE().map((k) => ({ key: k.key, name: k.name, feature: k.feature })),
+      opts: { sea: OTHER_LAND, coast: rgb(96, 96, 96) }, where: where(18, 'regions') });
+    pointFile(T(18), { stem: 'Klikni na krajské město:', base: cb, projection: pc,
+      places: ['Praha', 'Brno', 'Ostrava', 'Plzeň', 'Olomouc', 'Liberec', 'České Budějovice', 'Hradec Králové',
+        'Ústí nad Labem', 'Pardubice', 'Zlín', 'Jihlava', 'Karlovy Vary'], where: where(18, 'regional capitals') });
+    pointFile(T(18), { stem: 'Klikni na město:', base: cb, projection: pc,
+      places: ['Kladno', 'Most', 'Opava', 'Děčín', 'Teplice', 'Chomutov', 'Prostějov', 'Česká Lípa', 'Třebíč',
+        'Tábor', 'Znojmo', 'Příbram', 'Cheb', 'Trutnov', 'Písek', 'Kroměříž', 'Šumperk', 'Břeclav', 'Klatovy',
+        'Havlíčkův Brod'].filter((n) => n !== 'Havlíčkův Brod'), where: where(18, 'towns') });
+    const names = KRAJE().map((k) => k.name);
+    photoFile(T(18), KRAJE().map((k) => ({
+      question: 'Který kraj má tento tvar?', right: k.name, wrong: wrongPair(names, k.name),
+      photo: { name: `kraj_${asciiKey(k.key)}.bmp`, raster: silhouette(k.feature) },
+    })), where(18, 'region shapes'));
+  }
+  return topics;
+}
+
+const AU_NAMES = { 'Western Australia': 'Západní Austrálie', 'Northern Territory': 'Severní teritorium',
+  'South Australia': 'Jižní Austrálie', Queensland: 'Queensland', 'New South Wales': 'Nový Jižní Wales',
+  Victoria: 'Victoria', Tasmania: 'Tasmánie', 'Australian Capital Territory': 'Teritorium hlavního města Austrálie' };
+import { admin1 as GEOADMIN } from './geo.mjs';
+
+function asciiKey(s) {
+  return s.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase().replace(/[^a-z0-9]+/g, '_');
+}
+
+// ---------------------------------------------------------------- drawn maps
+function solarSystem(topic) {
+  const r = new Raster();
+  r.rect(MAP.x0, MAP.y0, MAP.x1, MAP.y1, rgb(16, 22, 52));
+  // a few stars
+  let s = 12345;
+  const rnd = () => ((s = (s * 1103515245 + 12345) & 0x7fffffff) / 0x7fffffff);
+  for (let i = 0; i < 160; ++i) r.set(Math.floor(rnd() * W), MAP.y0 + Math.floor(rnd() * (MAP.y1 - MAP.y0)), rgb(150, 150, 190));
+  const cy = 255, sunX = -70;
+  const planets = [['Merkur', 95, 3.5, rgb(170, 160, 150)], ['Venuše', 135, 5.5, rgb(235, 200, 120)],
+    ['Země', 180, 6, rgb(70, 140, 230)], ['Mars', 222, 4.5, rgb(220, 90, 50)], ['Jupiter', 295, 17, rgb(215, 170, 120)],
+    ['Saturn', 390, 14, rgb(230, 205, 140)], ['Uran', 475, 10, rgb(150, 220, 230)], ['Neptun', 555, 10, rgb(70, 100, 220)]];
+  const orbits = new Raster(W, H, 0);
+  for (const [, x] of planets) orbits.ring(sunX, cy, x - sunX - 0.5, x - sunX + 0.5, 1);
+  for (let y = MAP.y0; y < MAP.y1; ++y) for (let x = 0; x < W; ++x) if (orbits.get(x, y)) r.set(x, y, rgb(60, 66, 110));
+  r.disk(sunX, cy, 120, rgb(255, 200, 40));
+  r.disk(sunX, cy, 110, rgb(255, 225, 90));
+  for (const [name, x, rad, c] of planets) {
+    if (name === 'Saturn') for (let dx = -26; dx <= 26; ++dx) { const dy = Math.round(dx * 0.22); r.set(x + dx, cy + dy, rgb(200, 180, 120)); r.set(x + dx, cy + dy + 1, rgb(200, 180, 120)); }
+    r.disk(x + 0.5, cy + 0.5, rad, c);
+  }
+  r.disk(180 + 12.5, cy - 11.5, 2, rgb(220, 220, 220));
+  const positions = planets.map(([name, x]) => ({ x, y: cy, name }));
+  positions.push({ x: 20, y: cy, name: 'Slunce' });
+  positions.push({ x: 192, y: cy - 12, name: 'Měsíc' });
+  return topic.add({ kind: 'W', stem: 'Klikni na těleso Sluneční soustavy:', positions, map: r, where: 'topic 1 (solar system)',
+    caption: 'Sluneční soustava (velikosti ani vzdálenosti nejsou v měřítku)' });
+}
+
+// The world on a plate carrée grid, 30° apart, with land drawn under it.
+function gridDrill(topic) {
+  const k = 1.75, x0 = 5, y0 = 86;
+  const p = d3.geoEquirectangular().scale((k * 180) / Math.PI).translate([x0 + 180 * k, y0 + 90 * k])
+    .clipExtent([[x0, y0], [x0 + 360 * k, y0 + 180 * k]]);
+  const frame = { x0, y0, x1: Math.round(x0 + 360 * k), y1: Math.round(y0 + 180 * k) };
+  const areas = [...countries().values()].map((c) => ({ key: c.key, feature: c.feature, task: false, colour: rgb(222, 214, 186) }));
+  const res = renderAreas(p, areas, { frame, noBorders: true, coast: rgb(150, 140, 110), sea: rgb(206, 230, 246) });
+  const r = res.r;
+  const grid = rgb(120, 150, 190), main = rgb(30, 60, 140);
+  for (let lon = -180; lon <= 180; lon += 30) {
+    const x = Math.min(frame.x1 - 1, Math.round(x0 + (lon + 180) * k));
+    r.line(x, frame.y0, x, frame.y1 - 1, lon === 0 ? main : grid);
+    if (lon === 0) r.line(x + 1, frame.y0, x + 1, frame.y1 - 1, main);
+  }
+  for (let lat = -90; lat <= 90; lat += 30) {
+    const y = Math.min(frame.y1 - 1, Math.round(y0 + (90 - lat) * k));
+    r.line(frame.x0, y, frame.x1 - 1, y, lat === 0 ? main : grid);
+    if (lat === 0) r.line(frame.x0, y + 1, frame.x1 - 1, y + 1, main);
+  }
+  const all = [];
+  for (let lat = 60; lat >= -60; lat -= 30) for (let lon = -150; lon <= 150; lon += 30) all.push([lat, lon]);
+  let s = 2002;
+  const rnd = (n) => { s = (s * 1103515245 + 12345) & 0x7fffffff; return s % n; };
+  for (let i = all.length - 1; i > 0; --i) { const j = rnd(i + 1); [all[i], all[j]] = [all[j], all[i]]; }
+  const latText = (v) => (v === 0 ? '0°' : `${Math.abs(v)}° ${v > 0 ? 's.' : 'j.'} š.`);
+  const lonText = (v) => (v === 0 ? '0°' : Math.abs(v) === 180 ? '180°' : `${Math.abs(v)}° ${v > 0 ? 'v.' : 'z.'} d.`);
+  const positions = all.slice(0, 20).map(([lat, lon]) => {
+    const x = Math.round(x0 + (lon + 180) * k), y = Math.round(y0 + (90 - lat) * k);
+    // a point on the equator or the prime meridian stands on the line's upper/left pixel pair
+    return { x, y, name: `${latText(lat)}, ${lonText(lon)}` };
+  });
+  for (const q of positions) { r.disk(q.x + 0.5, q.y + 0.5, 6.2, WHITE); r.disk(q.x + 0.5, q.y + 0.5, 4.6, rgb(205, 25, 25)); }
+  const labels = [];
+  for (let lon = -180; lon <= 180; lon += 30)
+    labels.push({ x: Math.round(x0 + (lon + 180) * k) - 26, y: y0 - 18, w: 52, h: 16, align: 'C', size: 10.5, text: lonText(lon) });
+  for (let lat = -60; lat <= 60; lat += 30)
+    labels.push({ x: x0 + 3, y: Math.round(y0 + (90 - lat) * k) - 15, w: 46, h: 14, align: 'L', size: 10, text: latText(lat) });
+  return topic.add({ kind: 'W', stem: 'Klikni na bod se souřadnicemi', positions, map: r, where: 'topic 2 (grid)', labels,
+    caption: 'Zeměpisná síť po 30°: modře rovník a nultý poledník' });
+}
+
+function projectionsPhotos(topic) {
+  const land = [...countries().values()].map((c) => ({ key: c.key, feature: c.feature, task: false, colour: rgb(150, 196, 120) }));
+  const make = (p, w = 420, h = 300) => {
+    const frame = { x0: 0, y0: 0, x1: w, y1: h };
+    const res = renderAreasSized(p, land, frame, w, h);
+    const r = res;
+    const g = d3.geoGraticule().step([15, 15])();
+    drawLinesSized(r, p, g, rgb(110, 130, 160));
+    drawLinesSized(r, p, { type: 'Sphere' }, rgb(40, 60, 100));
+    return r;
+  };
+  const fit = (p, obj, w = 420, h = 300) => p.fitExtent([[8, 8], [w - 8, h - 8]], obj);
+  const pics = [
+    ['mercator', 'válcové', fit(d3.geoMercator().clipExtent(null), { type: 'MultiPoint', coordinates: [[-180, -75], [180, 80]] })],
+    ['plocha', 'válcové', fit(d3.geoEquirectangular(), { type: 'Sphere' })],
+    ['kuzel_evropa', 'kuželové', fit(d3.geoConicEqualArea().parallels([40, 65]).rotate([-15, 0]), { type: 'MultiPoint', coordinates: [[-20, 35], [40, 35], [-25, 70], [50, 70]] })],
+    ['kuzel_amerika', 'kuželové', fit(d3.geoConicConformal().parallels([30, 60]).rotate([100, 0]), { type: 'MultiPoint', coordinates: [[-130, 20], [-60, 20], [-140, 70], [-50, 70]] })],
+    ['sever', 'azimutální', fit(d3.geoAzimuthalEquidistant().rotate([0, -90]).clipAngle(100), { type: 'MultiPoint', coordinates: [[0, -10], [90, -10], [180, -10], [-90, -10]] })],
+    ['glob', 'azimutální', fit(d3.geoOrthographic().rotate([-15, -30]), { type: 'Sphere' })],
+  ];
+  const answers = ['válcové', 'kuželové', 'azimutální'];
+  return topic.add({ kind: 'O', where: 'topic 2 (projections)', groups: pics.map(([n, a, p]) => {
+    const clip = p.clipExtent && p.clipExtent();
+    if (p.clipExtent) p.clipExtent([[0, 0], [420, 300]]);
+    return { question: 'Jaké zobrazení (podle pomocné plochy) má tato mapa?', right: a, wrong: answers.filter((x) => x !== a),
+      photo: { name: `zobrazeni_${n}.bmp`, raster: make(p) } };
+  }) });
+}
+
+function renderAreasSized(p, areas, frame, w, h) {
+  const r = new Raster(w, h, rgb(214, 234, 248));
+  const { scanFill } = RASTER;
+  for (const a of areas) {
+    const { rings } = project(p, a.feature);
+    scanFill(rings, w, h, (k) => { r.px[k] = a.colour; }, frame);
+  }
+  return r;
+}
+function drawLinesSized(r, p, obj, c) {
+  const { rings, lines } = project(p, obj);
+  for (const l of [...rings.map((g) => [...g, g[0]]), ...lines]) r.polyline(l, c);
+}
+import * as RASTER from './raster.mjs';
+
+// Four quarters of the world cut by the equator and the prime meridian.
+function hemispheres(topic) {
+  const p = d3.geoEquirectangular();
+  const frame = { x0: 20, y0: 80, x1: 620, y1: 380 };
+  p.scale(600 / (2 * Math.PI)).translate([320, 230]).clipExtent([[frame.x0, frame.y0], [frame.x1, frame.y1]]);
+  const r = new Raster();
+  const quads = [['na severní a západní polokouli', rgb(250, 214, 150), -1, 1], ['na severní a východní polokouli', rgb(180, 220, 150), 1, 1],
+    ['na jižní a západní polokouli', rgb(200, 190, 235), -1, -1], ['na jižní a východní polokouli', rgb(245, 180, 190), 1, -1]];
+  for (let y = frame.y0; y < frame.y1; ++y)
+    for (let x = frame.x0; x < frame.x1; ++x) {
+      const [lon, lat] = p.invert([x + 0.5, y + 0.5]);
+      const q = quads.find(([, , e, n]) => Math.sign(lon || 1e-9) === e && Math.sign(lat || 1e-9) === n);
+      r.set(x, y, q[1]);
+    }
+  dottedCoast(r, p);
+  r.rect(frame.x0, 229, frame.x1, 231, rgb(30, 60, 140));
+  r.rect(319, frame.y0, 321, frame.y1, rgb(30, 60, 140));
+  const positions = quads.map(([name, c]) => ({ ...RASTER.deepestPixel(r, c, frame), name }));
+  return topic.add({ kind: 'B', stem: 'Klikni na část světa, která leží', positions, map: r, where: 'topic 2 (hemispheres)',
+    caption: 'Modře rovník a nultý poledník' });
+}
+
+// Coastlines as a dotted line: a flood fill passes between the dots, so a band
+// stays one area across land and sea.
+function dottedCoast(r, p) {
+  const { rings } = project(p, landFeature());
+  for (const g of rings) r.polyline([...g, g[0]], rgb(70, 70, 70), (x, y) => (x + y) % 2 === 0);
+}
+
+// Temperature zones: tropical between the tropics, temperate up to the polar circles, polar beyond.
+function temperatureZones(topic) {
+  const p = d3.geoEqualEarth();
+  p.fitExtent([[4, MAP.y0 + 4], [636, MAP.y1 - 4]], { type: 'Sphere' });
+  const r = new Raster();
+  const zones = [['severní polární pás', rgb(200, 224, 250), 66.56, 91], ['severní mírný pás', rgb(168, 214, 140), 23.44, 66.56],
+    ['tropický pás', rgb(250, 196, 110), -23.44, 23.44], ['jižní mírný pás', rgb(166, 212, 142), -66.56, -23.44],
+    ['jižní polární pás', rgb(198, 222, 252), -91, -66.56]];
+  for (let y = MAP.y0; y < MAP.y1; ++y)
+    for (let x = MAP.x0; x < MAP.x1; ++x) {
+      const ll = p.invert([x + 0.5, y + 0.5]);
+      if (!ll || !d3.geoContains({ type: 'Sphere' }, ll) || Math.abs(ll[0]) > 180 || Math.abs(ll[1]) > 90) continue;
+      const back = p(ll);
+      if (Math.hypot(back[0] - x - 0.5, back[1] - y - 0.5) > 0.5) continue;
+      const z = zones.find(([, , a, b]) => ll[1] >= a && ll[1] < b);
+      if (z) r.set(x, y, z[1]);
+    }
+  dottedCoast(r, p);
+  // the tropics and the polar circles part the zones
+  for (const lat of [66.56, 23.44, -23.44, -66.56]) {
+    const pts = [];
+    for (let lon = -180; lon <= 180; lon += 1) pts.push(p([lon, lat]));
+    r.polyline(pts, rgb(60, 60, 120));
+  }
+  drawLinesSized(r, p, { type: 'Sphere' }, rgb(60, 60, 120));
+  const positions = zones.map(([name, c]) => ({ ...RASTER.deepestPixel(r, c, MAP), name }));
+  return topic.add({ kind: 'B', stem: 'Klikni na teplotní pás:', positions, map: r, where: 'topic 3 (temperature zones)' });
+}
