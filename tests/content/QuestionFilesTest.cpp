@@ -200,18 +200,19 @@ TEST(QuestionFiles, RejectsFaultySourcesNamingFileAndLine) {
     }
 }
 
-const Speller& CzechSpeller() {
+// The dictionary is large; the tests share one copy. Null when it is missing.
+const Speller* CzechSpeller() {
     static std::unique_ptr<Speller> speller = [] {
         std::string error;
         auto s = Speller::Open(DefaultDictionary(), error);
         EXPECT_TRUE(s) << error;
         return s;
     }();
-    return *speller;
+    return speller.get();
 }
 
 TEST(QuestionSpelling, FindsWordsTheDictionaryLacks) {
-    ASSERT_NE(&CzechSpeller(), nullptr);
+    ASSERT_NE(CzechSpeller(), nullptr);
     struct Case {
         const char* text;
         std::vector<std::string> misspelt;
@@ -232,7 +233,7 @@ TEST(QuestionSpelling, FindsWordsTheDictionaryLacks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(CzechSpeller().Misspelt(c.text), c.misspelt);
+        EXPECT_EQ(CzechSpeller()->Misspelt(c.text), c.misspelt);
     }
 }
 
@@ -265,7 +266,7 @@ std::vector<std::string> WarningsOf(QuestionKind kind, const std::string& source
     int count = 0;
     std::string error;
     EXPECT_TRUE(ParseQuestionSource(kind, source, "w.txt", lines, count, error,
-                                    QuestionChecks{&CzechSpeller(), &warnings}))
+                                    QuestionChecks{CzechSpeller(), &warnings}))
         << error;
     return warnings;
 }
