@@ -122,6 +122,13 @@ TEST_F(OpravaOnXvfb, ClicksReplaceTheInstalledProgramAndTheQuizStartsFromTheNewF
     EXPECT_EQ(g.width, 203 * f);
     EXPECT_EQ(g.height, 63 * f);
     EXPECT_NEAR(g.x + g.width / 2, 960, 2);
+    // An ordinary window the window manager frames, of a size that cannot change.
+    const RunResult hints = RunProgram(
+        {"xprop", "-id", *window, "WM_NORMAL_HINTS", "_NET_WM_WINDOW_TYPE"}, x.Environment(), 5s);
+    const std::string size = std::to_string(g.width) + " by " + std::to_string(g.height);
+    EXPECT_NE(hints.out.find("minimum size: " + size), std::string::npos) << hints.out;
+    EXPECT_NE(hints.out.find("maximum size: " + size), std::string::npos) << hints.out;
+    EXPECT_NE(hints.out.find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos) << hints.out;
     TBitmap shot;
     ASSERT_TRUE(WaitUntil(
         [&] {
