@@ -9,9 +9,10 @@ import { continentFeature, landFeature } from './geo.mjs';
 
 const WORLD = { proj: 'geoEqualEarth', box: [[-180, -60], [180, 84]], fit: { type: 'Sphere' } };
 const WORLD_PACIFIC = { proj: 'geoEqualEarth', rotate: [-160, 0], fit: { type: 'Sphere' } };
-const EUROPE = { proj: 'geoAzimuthalEqualArea', rotate: [-15, -53], box: [[-11, 35], [40, 70]] };
-const ASIA = { proj: 'geoAzimuthalEqualArea', rotate: [-88, -38], box: [[28, -8], [148, 60]] };
-const AFRICA = { proj: 'geoAzimuthalEqualArea', rotate: [-18, -2], box: [[-18, -35], [51, 37]] };
+const EUROPE = { proj: 'geoAzimuthalEqualArea', rotate: [-15, -53], box: [[-11, 35], [40, 71.5]] };
+const ASIA = { proj: 'geoAzimuthalEqualArea', rotate: [-92, -42], fit: { type: 'MultiPoint', coordinates: [[26, 40], [34, 12], [60, 14],
+  [77, 7], [97, -7], [125, -10], [142, 35], [150, 50], [178, 66], [105, 77], [70, 73], [45, 42]] } };
+const AFRICA = { proj: 'geoAzimuthalEqualArea', rotate: [-18, -2], box: [[-18, -36], [51, 38.5]] };
 const N_AMERICA = { proj: 'geoAzimuthalEqualArea', rotate: [95, -40], box: [[-130, 7], [-60, 60]] };
 const C_AMERICA = { proj: 'geoAzimuthalEqualArea', rotate: [80, -15], box: [[-106, 6], [-60, 27]] };
 const S_AMERICA = { proj: 'geoAzimuthalEqualArea', rotate: [60, 20], box: [[-82, -56], [-34, 13]] };
@@ -185,7 +186,7 @@ export function buildTopics(log) {
   // 9 Amerika
   {
     const pn = P(N_AMERICA), pc = P(C_AMERICA), ps = P(S_AMERICA);
-    statesFile(T(9), { stem: 'Klikni na stát:', projection: pc, keys: NAM_STATES.filter((k) => k !== 'CA'),
+    statesFile(T(9), { stem: 'Klikni na stát:', projection: pc, keys: NAM_STATES.filter((k) => k !== 'CA' && k !== 'US'),
       halo: { SV: [-88.9, 13.75], BS: [-77.4, 24.6], JM: [-77.3, 18.1] }, where: where(9, 'Central America') });
     statesFile(T(9), { stem: 'Klikni na stát:', projection: ps, keys: SAM_STATES, where: where(9, 'South America') });
     const bn = politicalBase(pn), bs = politicalBase(ps);
@@ -265,10 +266,10 @@ export function buildTopics(log) {
     const facts = [['IN', 'má nejvíce obyvatel na světě'], ['CN', 'má druhý nejvyšší počet obyvatel na světě'],
       ['US', 'má třetí nejvyšší počet obyvatel na světě'], ['ID', 'je nejlidnatějším státem jihovýchodní Asie'],
       ['NG', 'je nejlidnatějším státem Afriky'], ['BR', 'je nejlidnatějším státem Jižní Ameriky'],
-      ['RU', 'je rozlohou největším státem světa'], ['BD', 'patří k nejhustěji zalidněným velkým státům'],
-      ['JP', 'má jedno z nejstarších obyvatelstev na světě'], ['AU', 'je nejméně zalidněným světadílem-státem'],
-      ['CA', 'má rozlohou druhé největší území na světě'], ['MN', 'je nejřidčeji zalidněným státem světa'],
-      ['PK', 'je nejlidnatějším státem s hlavním městem Islámábád'], ['EG', 'má většinu obyvatel v údolí a deltě Nilu']];
+      ['RU', 'je rozlohou největším státem světa'], ['BD', 'je nejhustěji zalidněným velkým státem světa'],
+      ['JP', 'má jedno z nejstarších obyvatelstev na světě'], ['AU', 'zabírá sám celý světadíl'],
+      ['CA', 'je rozlohou druhým největším státem světa'], ['MN', 'je nejřidčeji zalidněným státem světa'],
+      ['PK', 'má pátý nejvyšší počet obyvatel na světě'], ['EG', 'má většinu obyvatel v údolí a deltě Nilu']];
     areaFile(T(12), { stem: 'Klikni na stát, který', projection: world,
       items: facts.map(([k, n]) => ({ key: k, name: n })),
       others: [...countries().keys()].filter((k) => !facts.some(([f]) => f === k)).map((k) => ({ key: k })),
@@ -313,7 +314,7 @@ export function buildTopics(log) {
         'Velký bariérový útes', 'Ledovce Grónska', 'Ozonová díra nad Antarktidou', 'Minamata', 'Kuvajtské ropné vrty',
         'Mlžné lesy Madagaskaru'], where: where(14, 'environmental places') });
     const disasters = [['UA', 'leží Černobyl (havárie jaderné elektrárny 1986)'], ['JP', 'leží Fukušima (havárie jaderné elektrárny 2011)'],
-      ['IN', 'došlo k otravě plynem v Bhópálu (1984)'], ['KZ', 'leží většina vysychajícího Aralského jezera'],
+      ['IN', 'došlo k otravě plynem v Bhópálu (1984)'], ['KZ', 'se hráz snaží zachránit severní zbytek Aralského jezera'],
       ['BR', 'leží největší část amazonského pralesa'], ['IT', 'došlo k úniku dioxinu v Sevesu (1976)'],
       ['AU', 'bělají korály Velkého bariérového útesu'], ['ID', 'mizí deštné pralesy Bornea a Sumatry'],
       ['CN', 'vypouští nejvíce oxidu uhličitého na světě'], ['KW', 'hořely ropné vrty po válce v roce 1991'],
@@ -365,7 +366,7 @@ export function buildTopics(log) {
   {
     pointFile(T(16), { stem: 'Klikni na horu:', base: cb, projection: pc,
       places: ['Sněžka', 'Praděd', 'Lysá hora', 'Klínovec', 'Plechý', 'Ještěd', 'Milešovka', 'Říp', 'Boubín',
-        'Javořice', 'Kralický Sněžník', 'Radhošť', 'Velká Deštná', 'Smrk', 'Tok', 'Kleť', 'Čerchov', 'Devět skal',
+        'Javořice', 'Králický Sněžník', 'Radhošť', 'Velká Deštná', 'Smrk', 'Tok', 'Kleť', 'Čerchov', 'Devět skal',
         'Děvín', 'Velká Javořina'], where: where(16, 'peaks') });
     revealFile(T(16), { stem: 'Klikni na vodní plochu:', base: cb, projection: pc, shown: 5, symbol: 'water',
       objects: ['Lipno', 'Orlík', 'Slapy', 'Rožmberk', 'Nové Mlýny', 'Dalešice', 'Švihov (Želivka)', 'Vranov',
@@ -376,7 +377,7 @@ export function buildTopics(log) {
     const facts = { Prague: 'leží soutok Vltavy a Berounky', Středočeský: 'leží soutok Labe a Vltavy u Mělníka',
       Jihočeský: 'leží vodní nádrž Lipno', Plzeňský: 'leží Černé jezero', Karlovarský: 'leží Klínovec',
       Ústecký: 'leží Pravčická brána', Liberecký: 'leží Ještěd', Královéhradecký: 'leží Sněžka',
-      Pardubický: 'leží Kralický Sněžník', Vysočina: 'leží Javořice', Jihomoravský: 'leží propast Macocha',
+      Pardubický: 'leží Kunětická hora', Vysočina: 'leží Javořice', Jihomoravský: 'leží propast Macocha',
       Olomoucký: 'leží CHKO Litovelské Pomoraví', Zlínský: 'leží Hostýn', Moravskoslezský: 'leží Lysá hora' };
     areaFile(T(16), { stem: 'Klikni na kraj, ve kterém', projection: pc,
       items: KRAJE().map((k) => ({ key: k.key, name: facts[k.key], feature: k.feature })),
@@ -387,17 +388,17 @@ export function buildTopics(log) {
   {
     const facts = { Prague: 'sídlí Česká národní banka', Středočeský: 'vyrábí Škoda Auto v Mladé Boleslavi',
       Jihočeský: 'leží jaderná elektrárna Temelín', Plzeňský: 'vaří pivo Plzeňský Prazdroj',
-      Karlovarský: 'se u Sokolova těží hnědé uhlí', Ústecký: 'stojí chemický závod v Litvínově',
+      Karlovarský: 'leží lázně Karlovy Vary, Mariánské a Františkovy Lázně', Ústecký: 'stojí chemický závod v Litvínově',
       Liberecký: 'se v Jablonci nad Nisou vyrábí bižuterie', Královéhradecký: 'vyrábí Škoda Auto v Kvasinách',
       Pardubický: 'vyrábí chemička Synthesia v Pardubicích', Vysočina: 'leží jaderná elektrárna Dukovany',
       Jihomoravský: 'se pěstuje nejvíce vinné révy', Olomoucký: 'leží úrodná Haná',
-      Zlínský: 'založil Tomáš Baťa obuvnickou firmu', Moravskoslezský: 'se těží černé uhlí' };
+      Zlínský: 'založil Tomáš Baťa obuvnickou firmu', Moravskoslezský: 'se těžilo černé uhlí Ostravsko-karvinského revíru' };
     areaFile(T(17), { stem: 'Klikni na kraj, ve kterém', projection: pc,
       items: KRAJE().map((k) => ({ key: k.key, name: facts[k.key], feature: k.feature })),
       opts: { sea: OTHER_LAND, coast: rgb(96, 96, 96) }, where: where(17, 'regions by economy') });
     revealFile(T(17), { stem: 'Klikni na elektrárnu:', base: cb, projection: pc, shown: 5, symbol: 'plant',
-      objects: ['Jaderná elektrárna Temelín', 'Jaderná elektrárna Dukovany', 'Elektrárna Prunéřov', 'Elektrárna Počerady',
-        'Elektrárna Ledvice', 'Elektrárna Mělník', 'Elektrárna Chvaletice', 'Elektrárna Dětmarovice',
+      objects: ['Jaderná elektrárna Temelín', 'Jaderná elektrárna Dukovany', 'Elektrárna Prunéřov',
+        'Elektrárna Ledvice', 'Elektrárna Mělník', 'Elektrárna Dětmarovice',
         'Přečerpávací elektrárna Dlouhé Stráně', 'Vodní elektrárna Orlík', 'Vodní elektrárna Lipno'], where: where(17, 'power plants') });
     pointFile(T(17), { stem: 'Klikni na průmyslové město:', base: cb, projection: pc,
       places: ['Mladá Boleslav', 'Kvasiny', 'Nošovice', 'Kolín', 'Ostrava', 'Třinec', 'Plzeň', 'Zlín', 'Litvínov',
