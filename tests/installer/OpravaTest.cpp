@@ -1,6 +1,7 @@
 // The installer's window on the headless backend: a scripted folder answer, the
 // configuration messages, the write step's failures, and the token it shares
 // with the quiz.
+#include "../platform/ChildProcess.h"
 #include "InstallLogic.h"
 #include "MessageBoxFlags.h"
 #include "Payload.h"
@@ -44,17 +45,6 @@ std::vector<std::string> Listing(const fs::path& dir) {
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs `body` in a child process and gives its exit code (the parent's files are
-// what the test then examines).
-template <class F> int RunInChild(F body) {
-    std::fflush(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 class OpravaTest : public ::testing::Test {
