@@ -1,7 +1,9 @@
 // The checks of the generated picture tasks: every fault the quiz would trip
 // over, or a pupil could not answer, is rejected with its file and line; the
 // tool turns a checked folder into task files, obr.dat and pictures.
+#include "Cp1250.h"
 #include "MapTasks.h"
+#include "PictureTaskLogic.h"
 #include "QuestionFiles.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +219,7 @@ TEST(MapTaskChecks, TheToolInstallsACheckedFolderAndTellsEveryFault) {
     const std::vector<std::string> lines = DecodeQuestionFile(bytes);
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[2], "100 200 bod 1");
+    EXPECT_EQ(TasksOffered(lines), 20) << "the game reads the installed file as offering all its points";
     const FlatPicture shown = ReadBmp24(out / "media" / "BMP" / "mapy" / "2_1.bmp");
     bool inked = false;
     for (int x = 10; x < 200; ++x) inked = inked || shown.At(x, 465) != kWhite;
@@ -242,6 +245,24 @@ TEST(MapTaskChecks, TheGeneratedMapsPassEveryCheck) {
     if (!fs::exists(dir / "counts.txt")) GTEST_SKIP() << "no generated maps in " << dir << " (scripts/make-installation.sh makes them)";
     const GeneratedMaps maps = LoadGeneratedMaps(dir);
     for (int t = 0; t < 18; ++t) EXPECT_GE(maps.fileCounts[static_cast<std::size_t>(t)], 3) << "topic " << t + 1;
+    // The game's own reading of each file (in code page 1250, as installed)
+    // agrees: every number parses, every task is offered, every point is where
+    // the check saw it.
+    for (const MapTaskFile& f : maps.files) {
+        std::vector<std::string> lines;
+        for (const std::string& l : f.lines) lines.push_back(cp1250::FromUtf8(l));
+        const std::string name = std::to_string(f.topic) + "_" + std::to_string(f.number);
+        EXPECT_NO_THROW(CheckTaskFile(lines)) << name;
+        const char kind = lines[0][0];
+        const int offered = kind == 'O' ? static_cast<int>(lines.size() - 1) / 5 : static_cast<int>(lines.size()) - 2;
+        EXPECT_EQ(TasksOffered(lines), offered) << name;
+        if (kind == 'B' || kind == 'W')
+            for (std::size_t i = 2; i < lines.size(); ++i) {
+                const TPozice p = ParsePosition(kind, lines[i]);
+                EXPECT_EQ(p.X, std::stoi(lines[i].substr(0, 3))) << name << ":" << i + 1;
+                EXPECT_EQ(p.Y, std::stoi(lines[i].substr(4, 3))) << name << ":" << i + 1;
+            }
+    }
 }
 
 TEST(MapTaskChecks, FlagsRenderAsJpegPhotos) {
