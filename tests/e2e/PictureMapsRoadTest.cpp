@@ -1,0 +1,98 @@
+// A pupil plays the picture tasks of Europe on the maps the installation script
+// generated (skipped when this build has none): every row of a round opens its
+// task window on a real map, takes the right answer and comes back. Screenshots
+// of the windows go to the artefacts for a person to look at.
+#include "HeadlessRoad.h"
+#include "UFoto.h"
+#include "UMisc.h"
+#include "UObrazek.h"
+#include "UObrazky.h"
+#include "UPlocha.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace road;
+
+namespace {
+
+constexpr Spot kTyp3{8 + 150, 262 + 26};
+constexpr Spot kTopic10{333 + 150, 315 + 25}; // the fourth button of group 3
+constexpr Spot kKindPictures{311 + 76, 321 + 36};
+
+TEST(PictureMapsRoad, EveryRowOfARoundOpensAGeneratedMapAndTakesAnAnswer) {
+    const std::filesystem::path maps = std::filesystem::path(TARVENA_BINARY_DIR) / "maps";
+    if (!std::filesystem::exists(maps / "counts.txt"))
+        GTEST_SKIP() << "no generated maps in " << maps << " (scripts/make-installation.sh makes them)";
+    GeneratedInstallation installation;
+    ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
+    {
+        const std::string log = installation.Hd() + "../maps.log";
+        ChildProcess tool({TARVENA_CONTENT, "--media", installation.Media(), "--install", installation.Hd(), "--maps",
+                           maps.string()},
+                          {{}, log});
+        const auto status = tool.Wait(std::chrono::seconds(120));
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ReadText(log);
+    }
+
+    int opened = 0;
+    const ScriptedRun run = RunScripted(installation, [&](Robot& r) {
+        Click(r, kTopicScreenFree);
+        Click(r, kTyp3);
+        Click(r, kTopic10);
+        ASSERT_EQ(TopScreen(), "wndSetup");
+        ASSERT_EQ(int(TopicNo), 10);
+        Click(r, kKindPictures);
+        Click(r, kCount5);
+        Click(r, kName);
+        r.Type("Eva");
+        r.SaveScreenshot((ArtefactDir() / "maps-road-00-setup.png").string());
+        Click(r, kPokr);
+        if (TopScreen() == "wndSetup") {
+            // The program does not create the picture screens nor start their
+            // game from the setup screen yet: do both as it will.
+            if (!wndObrazky) {
+                Application->CreateForm(wndObrazky);
+                Application->CreateForm(wndObrazek);
+                Application->CreateForm(wndPlocha);
+                Application->CreateForm(wndFoto);
+            }
+            ExampleCount = 5;
+            RightCount = WrongCount = 0;
+            wndObrazky->StartGame();
+            ASSERT_TRUE(wndObrazky->LoadTasks()) << "Europe offers a game of five";
+            wndObrazky->ChooseTasks();
+            wndObrazky->Show();
+        }
+        ASSERT_EQ(TopScreen(), "wndObrazky");
+        r.SaveScreenshot((ArtefactDir() / "maps-road-00-rows.png").string());
+        for (int row = 1; row <= 5; ++row) {
+            Click(r, {18 + 100, 106 + 36 * (row - 1) + 10});
+            const std::string window = TopScreen();
+            ASSERT_NE(window, "wndObrazky") << "row " << row << " opens its task window";
+            r.SaveScreenshot((ArtefactDir() / ("maps-road-" + std::to_string(row) + "-" + window + ".png")).string());
+            TOtazka& task = wndObrazky->Tasks.Rows.at(static_cast<std::size_t>(row));
+            // Answer right: the right point, the right area's reference point, or the right photo answer.
+            if (task.Kind == 'O')
+                Click(r, {22 + 211 * task.Right + 80, 430 + 10});
+            else
+                Click(r, {task.Positions.at(static_cast<std::size_t>(task.Right)).X,
+                          task.Positions.at(static_cast<std::size_t>(task.Right)).Y});
+            EXPECT_EQ(int(task.Chosen), int(task.Right)) << "row " << row << " (" << task.Kind << "): " << task.Question;
+            r.SaveScreenshot((ArtefactDir() / ("maps-road-" + std::to_string(row) + "-answered.png")).string());
+            Click(r, kPokr);
+            ASSERT_EQ(TopScreen(), "wndObrazky") << "row " << row;
+            ++opened;
+        }
+        Click(r, kToolbarRight);
+        Click(r, kToolbarRight);
+        Click(r, kToolbarRight);
+    });
+    EXPECT_TRUE(run.scriptRan);
+    EXPECT_EQ(opened, 5);
+    ASSERT_EQ(run.boxes.size(), 1u) << "only the exit question: " << (run.boxes.empty() ? "" : run.boxes[0].text);
+    EXPECT_EQ(run.boxes[0].text, "Chcete opravdu ukončit aplikaci?");
+}
+
+} // namespace
