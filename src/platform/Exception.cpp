@@ -8,8 +8,8 @@ std::string FileMessage(const char* what, const std::string& path, const std::st
 }
 } // namespace
 
-EFOpenError::EFOpenError(const std::string& path, const std::string& reason)
-    : Exception(FileMessage("Cannot open file", path, reason)) {}
+EFOpenError::EFOpenError(const std::string& path, const std::string& reason, int systemError)
+    : Exception(FileMessage("Cannot open file", path, reason), systemError) {}
 
-EFCreateError::EFCreateError(const std::string& path, const std::string& reason)
-    : Exception(FileMessage("Cannot create file", path, reason)) {}
+EFCreateError::EFCreateError(const std::string& path, const std::string& reason, int systemError)
+    : Exception(FileMessage("Cannot create file", path, reason), systemError) {}

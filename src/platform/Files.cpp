@@ -3,12 +3,15 @@
 #include "Exception.h"
 #include "Paths.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,6 +31,11 @@ class Fd {
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and reports the error a deferred write may only show here.
     int Close() {
         int rc = ::close(fd_);
@@ -73,75 +81,259 @@ void SyncFolder(const fs::path& dir) {
     }
 }
 
+// Opens without blocking (a FIFO would wait for a writer) and only a regular
+// file; returns the descriptor or -errno.
+int OpenRegular(const fs::path& path, int flags, struct stat* st) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    if (::fstat(fd, st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return -err;
+    }
+    if (!S_ISREG(st->st_mode)) {
+        ::close(fd);
+        return -(S_ISDIR(st->st_mode) ? EISDIR : EINVAL);
+    }
+    // Regular files never block; clear the flag so reads and writes behave plainly.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string WriteFailure(const std::string& text, int err) {
+    return "Cannot write file \"" + text + "\". " + ErrnoText(err);
+}
+
+// Rewrites an existing regular file in place, for folders that take no new
+// files. One write of the whole (small) contents; on failure the old bytes go back.
+void WriteInPlace(const std::string& text, const fs::path& target,
+                  const std::vector<std::uint8_t>& bytes, int createError) {
+    struct stat st {};
+    int raw = OpenRegular(target, O_RDWR | O_NOFOLLOW, &st);
+    if (raw < 0) throw EFCreateError(text, ErrnoText(createError), createError);
+    Fd fd(raw);
+    if (static_cast<std::size_t>(st.st_size) > files::MaxSmallFile)
+        throw EFCreateError(text, ErrnoText(createError), createError);
+    std::vector<std::uint8_t> old(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < old.size()) {
+        ssize_t n = ::pread(fd.get(), old.data() + got, old.size() - got,
+                            static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw EFCreateError(text, ErrnoText(createError), createError);
+        got += static_cast<std::size_t>(n);
+    }
+    auto put = [&](const std::vector<std::uint8_t>& data) -> int {
+        if (::lseek(fd.get(), 0, SEEK_SET) < 0) return errno;
+        if (int err = WriteAll(fd.get(), data.data(), data.size())) return err;
+        if (::ftruncate(fd.get(), static_cast<off_t>(data.size())) != 0) return errno;
+        if (::fsync(fd.get()) != 0) return errno;
+        return 0;
+    };
+    if (int err = put(bytes)) {
+        put(old);
+        throw EInOutError(WriteFailure(text, err), err);
+    }
+}
+
+bool IsTemporaryName(const std::string& name) {
+    // ".<file>.XXXXXX" as WriteAtomically makes them, for the files it writes.
+    if (name.size() < 1 + 5 + 7 || name[0] != '.') return false;
+    const std::string suffix = name.substr(name.size() - 7);
+    if (suffix[0] != '.') return false;
+    for (std::size_t i = 1; i < suffix.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(suffix[i]))) return false;
+    std::string inner = name.substr(1, name.size() - 8);
+    for (char& c : inner) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto endsWith = [&](const char* tail) {
+        std::size_t n = std::strlen(tail);
+        return inner.size() > n && inner.compare(inner.size() - n, n, tail) == 0;
+    };
+    return endsWith(".res") || endsWith(".dat") || endsWith(".exe");
+}
+
 } // namespace
 
 namespace files {
 
-std::vector<std::uint8_t> ReadAll(const std::string& text) {
-    auto path = paths::Resolve(text);
-    if (!path) throw EFOpenError(text, ErrnoText(ENOENT));
-    Fd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw EFOpenError(text, ErrnoText(errno));
+int OpenForReading(const fs::path& path, std::size_t limit, const std::string& shown) {
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw EFOpenError(text, ErrnoText(errno));
-    if (S_ISDIR(st.st_mode)) throw EFOpenError(text, ErrnoText(EISDIR));
+    int raw = OpenRegular(path, O_RDONLY, &st);
+    if (raw < 0) throw EFOpenError(shown, ErrnoText(-raw), -raw);
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        ::close(raw);
+        throw EFOpenError(shown, ErrnoText(EFBIG), EFBIG);
+    }
+    return raw;
+}
+
+namespace {
+std::vector<std::uint8_t> ReadOpened(const fs::path& path, std::size_t limit,
+                                     const std::string& text) {
+    Fd fd(OpenForReading(path, limit, text));
     std::vector<std::uint8_t> bytes;
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw EFOpenError(text, ErrnoText(errno));
+            throw EFOpenError(text, ErrnoText(errno), errno);
         }
         if (n == 0) break;
+        // The size was checked at open; a file growing meanwhile is still capped.
+        if (bytes.size() + static_cast<std::size_t>(n) > limit)
+            throw EFOpenError(text, ErrnoText(EFBIG), EFBIG);
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     return bytes;
+}
+} // namespace
+
+std::vector<std::uint8_t> ReadAll(const std::string& text, std::size_t limit) {
+    auto path = paths::Resolve(text);
+    if (!path) throw EFOpenError(text, ErrnoText(ENOENT), ENOENT);
+    return ReadOpened(*path, limit, text);
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& path, std::size_t limit) {
+    return ReadOpened(path, limit, path.string());
 }
 
 void WriteAtomically(const std::string& text, const std::vector<std::uint8_t>& bytes,
                      bool executable) {
     fs::path target = paths::ForWriting(text);
     fs::path dir = target.parent_path();
+
+    // Never replace what is not a plain file (a link, a folder, a device).
+    struct stat old {};
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        int err = S_ISDIR(old.st_mode) ? EISDIR : (S_ISLNK(old.st_mode) ? ELOOP : EINVAL);
+        throw EFCreateError(text, ErrnoText(err), err);
+    }
+    RemoveStaleTemporaries(dir.string());
+
     std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    Fd fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) throw EFCreateError(text, ErrnoText(errno));
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        int err = errno;
+        if (exists && (err == EACCES || err == EPERM)) return WriteInPlace(text, target, bytes, err);
+        throw EFCreateError(text, ErrnoText(err), err);
+    }
 
     auto fail = [&](auto&& error) {
         ::unlink(temp.c_str());
         throw error;
     };
     // The new file keeps the old one's permissions; a new one gets the usual ones.
-    struct stat old {};
-    mode_t mode =
-        ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~ProcessUmask());
+    mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~ProcessUmask());
     if (executable) mode |= (mode & 0444) >> 2;
     ::fchmod(fd.get(), mode);
 
     if (int err = WriteAll(fd.get(), bytes.data(), bytes.size()))
-        fail(EInOutError("Cannot write file \"" + text + "\". " + ErrnoText(err)));
-    if (::fsync(fd.get()) != 0)
-        fail(EInOutError("Cannot write file \"" + text + "\". " + ErrnoText(errno)));
-    if (fd.Close() != 0)
-        fail(EInOutError("Cannot write file \"" + text + "\". " + ErrnoText(errno)));
-    if (::rename(temp.c_str(), target.c_str()) != 0) fail(EFCreateError(text, ErrnoText(errno)));
+        fail(EInOutError(WriteFailure(text, err), err));
+    if (::fsync(fd.get()) != 0) fail(EInOutError(WriteFailure(text, errno), errno));
+    if (fd.Close() != 0) fail(EInOutError(WriteFailure(text, errno), errno));
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        fail(EFCreateError(text, ErrnoText(err), err));
+    }
     SyncFolder(dir);
 }
 
 void Append(const std::string& text, const std::vector<std::uint8_t>& bytes) {
     auto path = paths::Resolve(text);
-    if (!path) throw EFOpenError(text, ErrnoText(ENOENT));
-    Fd fd(::open(path->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (fd.get() < 0) throw EFOpenError(text, ErrnoText(errno));
+    if (!path) throw EFOpenError(text, ErrnoText(ENOENT), ENOENT);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw EFOpenError(text, ErrnoText(errno));
+    int raw = OpenRegular(*path, O_WRONLY | O_APPEND | O_NOFOLLOW, &st);
+    if (raw < 0) throw EFOpenError(text, ErrnoText(-raw), -raw);
+    Fd fd(raw);
     if (int err = WriteAll(fd.get(), bytes.data(), bytes.size())) {
         // Cut off the part that did get written so the file stays as it was.
         while (::ftruncate(fd.get(), st.st_size) != 0 && errno == EINTR) {
         }
-        throw EInOutError("Cannot write file \"" + text + "\". " + ErrnoText(err));
+        throw EInOutError(WriteFailure(text, err), err);
     }
+}
+
+int RemoveStaleTemporaries(const std::string& folder, std::chrono::seconds age) {
+    auto dir = paths::Resolve(folder);
+    if (!dir) return 0;
+    std::error_code ec;
+    fs::directory_iterator it(*dir, ec);
+    if (ec) return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!IsTemporaryName(name)) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtime < age.count()) continue; // may belong to a save under way
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+std::string CzechReason(int systemError) {
+    switch (systemError) {
+    case 0:
+        return "neznámá chyba";
+    case EACCES:
+    case EPERM:
+        return "chybí oprávnění k zápisu";
+    case EROFS:
+        return "složka je jen pro čtení";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "na disku není dost místa";
+    case ENOENT:
+    case ENOTDIR:
+        return "soubor nebo složka chybí";
+    case EISDIR:
+    case EINVAL:
+    case ELOOP:
+        return "na místě souboru je složka, odkaz nebo zařízení";
+    case EIO:
+        return "chyba při čtení nebo zápisu na disk";
+    case ENOLCK:
+    case EAGAIN:
+        return "soubor je právě používán jiným počítačem";
+    default:
+        return "chyba systému č. " + std::to_string(systemError);
+    }
+}
+
+std::optional<ExclusiveLock> ExclusiveLock::Acquire(const std::string& text,
+                                                    std::chrono::milliseconds wait) {
+    auto path = paths::Resolve(text);
+    if (!path) return std::nullopt;
+    struct stat st {};
+    int raw = OpenRegular(*path, O_RDWR | O_NOFOLLOW, &st);
+    if (raw < 0) return std::nullopt;
+    Fd fd(raw);
+    // Open-file-description locks: held per open file, not per process, so two
+    // tables of one program never release each other's lock; POSIX locks as
+    // NFS and SMB carry them.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::fcntl(fd.get(), F_OFD_SETLK, &lock) == 0) return ExclusiveLock(fd.release());
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return std::nullopt;
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+ExclusiveLock::ExclusiveLock(ExclusiveLock&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+ExclusiveLock::~ExclusiveLock() {
+    if (fd_ >= 0) ::close(fd_); // closing the description drops its lock
 }
 
 } // namespace files

@@ -1,6 +1,7 @@
 #include "Profile.h"
 
 #include "Cp1250.h"
+#include "Files.h"
 #include "TextLines.h"
 
 #include <fstream>
@@ -67,13 +68,10 @@ namespace profile {
 std::string ReadString(const std::filesystem::path& file, const std::string& section,
                        const std::string& key, const std::string& defaultValue) {
     // A missing or unreadable file reads like an empty one.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return defaultValue;
     std::string bytes;
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return defaultValue;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto raw = files::ReadAll(file, files::MaxSmallFile);
+        bytes.assign(raw.begin(), raw.end());
     } catch (const std::exception&) {
         return defaultValue;
     }

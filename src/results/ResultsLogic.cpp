@@ -204,7 +204,7 @@ void TResultsTable::LoadGrades(const std::string& hdPath) {
     std::string problem;
     std::optional<TGradeRanges> parsed;
     try {
-        std::vector<std::uint8_t> bytes = files::ReadAll(path);
+        std::vector<std::uint8_t> bytes = files::ReadAll(path, files::MaxSmallFile);
         parsed = results::ParseGrades(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &problem);
     } catch (const std::exception& e) {
@@ -224,16 +224,18 @@ void TResultsTable::LoadGrades(const std::string& hdPath) {
 void TResultsTable::LoadResults(const std::string& fileName) {
     std::vector<TResultEntry> loaded;
     try {
-        loaded = results::ParseEntries(files::ReadAll(fileName));
-    } catch (const std::exception&) {
+        loaded = results::ParseEntries(files::ReadAll(fileName, files::MaxSmallFile));
+    } catch (const Exception& e) {
         // The program ends on any "Cannot open file" error; an unreadable table
         // only stops the viewing or recording sequence.
-        throw EInOutError("I/O error: cannot read the results table \"" + fileName + "\"");
+        throw EInOutError("I/O error: cannot read the results table \"" + fileName + "\"",
+                          e.SystemError());
     }
     Results = std::move(loaded);
     FileName = fileName;
     SaveNeeded = false;
     NewEntry = TResultEntry{};
+    HasNewEntry = false;
 }
 
 void TResultsTable::AddResult(const TResultInput& input) {
@@ -245,17 +247,22 @@ void TResultsTable::AddResult(const TResultInput& input) {
     NewEntry.Grade = results::GradeFor(Grades, results::Percentage(NewEntry.Right, NewEntry.Wrong));
 
     Results.push_back(NewEntry);
+    HasNewEntry = true;
     if (Results.size() <= results::TableSize) SaveNeeded = true;
     PlaceNewResult();
 
     std::string log =
         results::LogEntry(input.PupilName, input.TopicNo, input.GameKind, NewEntry,
                           localefmt::ShortDate(input.Now), localefmt::ShortTime(input.Now));
-    std::string logPath = input.HdPath + "Vysledky.dat";
+    LogFileName = input.HdPath + "Vysledky.dat";
     try {
-        files::Append(logPath, std::vector<std::uint8_t>(log.begin(), log.end()));
-    } catch (const std::exception&) {
-        throw EInOutError("I/O error: cannot append to the result log \"" + logPath + "\"");
+        // One write under the installation's lock, so the four lines of two
+        // pupils never interleave, not even on a network share.
+        auto lock = files::ExclusiveLock::Acquire(LogFileName, results::LockWait);
+        files::Append(LogFileName, std::vector<std::uint8_t>(log.begin(), log.end()));
+    } catch (const Exception& e) {
+        throw EInOutError("I/O error: cannot append to the result log \"" + LogFileName + "\"",
+                          e.SystemError());
     }
 }
 
@@ -269,17 +276,37 @@ void TResultsTable::PlaceNewResult() {
 }
 
 void TResultsTable::SaveResults() const {
+    // Other copies of the quiz may have recorded into this table since it was
+    // loaded (a class sharing one installation): under the installation's lock,
+    // rank the new entry into the table as it is now. Without the lock after the
+    // wait (a stopped process, a share without locks) it is saved all the same:
+    // a pupil's result matters more than the rare race the re-read leaves.
+    std::optional<files::ExclusiveLock> lock;
+    if (!LogFileName.empty()) lock = files::ExclusiveLock::Acquire(LogFileName, results::LockWait);
+    std::vector<TResultEntry> entries = Results;
+    if (HasNewEntry) {
+        try {
+            TResultsTable now;
+            now.Results = results::ParseEntries(files::ReadAll(FileName, files::MaxSmallFile));
+            now.Results.push_back(NewEntry);
+            now.PlaceNewResult();
+            entries = std::move(now.Results);
+        } catch (const Exception&) {
+            // Unreadable now: what this pupil was shown is the best there is.
+        }
+    }
     std::vector<std::uint8_t> bytes;
-    std::size_t count = std::min(Results.size(), results::TableSize);
+    std::size_t count = std::min(entries.size(), results::TableSize);
     bytes.reserve(count * results::RecordSize);
     for (std::size_t i = 0; i < count; ++i) {
-        auto record = results::SerializeEntry(Results[i]);
+        auto record = results::SerializeEntry(entries[i]);
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
     try {
         files::WriteAtomically(FileName, bytes);
-    } catch (const std::exception&) {
-        throw EInOutError("I/O error: cannot write the results table \"" + FileName + "\"");
+    } catch (const Exception& e) {
+        throw EInOutError("I/O error: cannot write the results table \"" + FileName + "\"",
+                          e.SystemError());
     }
 }
 

@@ -3,6 +3,7 @@
 // ranges "Znamky.dat". Needs no window: the results table screen keeps one
 // TResultsTable and only copies TableRows() into its labels.
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -93,6 +94,9 @@ std::string GameKindSuffix(int gameKind);
 std::string LogEntry(const std::string& pupilName, int topicNo, int gameKind,
                      const TResultEntry& entry, const std::string& date, const std::string& time);
 
+// How long a recording waits for another copy of the quiz to finish its own.
+inline constexpr std::chrono::milliseconds LockWait{3000};
+
 // For the table screen to show when Grades fell back to DefaultGrades().
 inline constexpr const char* DefaultGradesNotice =
     "Soubor Znamky.dat chybí nebo je poškozený. Známky se určují podle výchozí stupnice.";
@@ -105,6 +109,8 @@ class TResultsTable {
     std::vector<TResultEntry> Results; // the file last loaded, plus a new entry
     std::string FileName;              // where SaveResults writes
     TResultEntry NewEntry;
+    bool HasNewEntry = false;          // AddResult ran since the last load
+    std::string LogFileName;           // the log AddResult wrote; also the recording lock
     TGradeRanges Grades = results::DefaultGrades();
     bool SaveNeeded = false;
     // True when "Znamky.dat" could not be used and Grades are the built-in ones;
@@ -128,7 +134,9 @@ class TResultsTable {
     void PlaceNewResult();
 
     // Rewrites FileName with the first ten entries, atomically: on failure it
-    // throws EInOutError and the old file stays as it was.
+    // throws EInOutError and the old file stays as it was. After AddResult the
+    // table is read again under the recording lock and the new entry ranked
+    // into it, so entries other copies saved meanwhile are kept.
     void SaveResults() const;
 
     std::array<TTableRow, results::TableSize> TableRows() const;

@@ -290,7 +290,7 @@ class BmpSource : public LazySource {
     BmpSource(const BmpLayout& l, std::filesystem::path file) : L(l), file_(std::move(file)) {}
 
     void DecodeInto(std::uint32_t* px, int w, int h) noexcept override {
-        std::FILE* f = std::fopen(file_.c_str(), "rb");
+        std::FILE* f = ReopenPicture(file_);
         if (!f || w != L.width || h != L.height ||
             std::fseek(f, long(L.dataOffset), SEEK_SET) != 0) {
             if (f) std::fclose(f);

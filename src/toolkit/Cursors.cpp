@@ -1,4 +1,5 @@
 // Cursor files of the Windows format (.cur) and the system's cursor shapes.
+#include "Files.h"
 #include "Forms.h"
 #include "Paths.h"
 
@@ -155,10 +156,12 @@ CursorHandle MakeSystem(CursorImage::System s) {
 CursorHandle LoadCursorFromFile(const std::string& path) {
     const auto file = paths::Resolve(path);
     if (!file) return nullptr;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
+    std::vector<unsigned char> d;
+    try {
+        d = files::ReadAll(*file, files::MaxPicture);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
     if (d.size() < 6 + 16 || U16(d, 0) != 0 || U16(d, 2) != 2) return nullptr;
     const std::uint32_t count = U16(d, 4);
     if (count == 0 || d.size() < 6 + size_t(count) * 16) return nullptr;

@@ -109,7 +109,7 @@ class JpegSource : public LazySource {
     explicit JpegSource(std::filesystem::path file) : file_(std::move(file)) {}
     void DecodeInto(std::uint32_t* px, int w, int h) noexcept override {
         int rows = 0;
-        if (std::FILE* f = std::fopen(file_.c_str(), "rb")) {
+        if (std::FILE* f = ReopenPicture(file_)) {
             rows = Decode(f, px, w, h);
             std::fclose(f);
         }

@@ -14,6 +14,10 @@ struct OpenedPicture {
     std::unique_ptr<LazySource> source;
 };
 
+// Opens a picture for its decoder under the installation's file rules (a
+// regular file of sane size); nothing when refused. Never throws.
+std::FILE* ReopenPicture(const std::filesystem::path& file) noexcept;
+
 // `f` is positioned at the start of a file of `size` bytes; `file` is where the
 // source reopens it to decode; `name` is the path as the program wrote it (for
 // error messages). Throw EInvalidGraphic for a broken or unsupported header.

@@ -1,4 +1,5 @@
 // Choosing the decoder of a picture file by its extension.
+#include "Files.h"
 #include "Graphics.h"
 #include "Paths.h"
 #include "PictureDecoders.h"
@@ -7,7 +8,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -46,13 +49,15 @@ std::shared_ptr<PixelStore> OpenPictureFile(const std::string& text) {
     if (!bmp && !jpeg) throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
 
     auto path = paths::Resolve(text);
-    if (!path) throw EFOpenError(text, "The file does not exist.");
-    std::error_code ec;
-    if (std::filesystem::is_directory(*path, ec)) throw EFOpenError(text, "It is a folder.");
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path->c_str(), "rb"));
-    if (!f) throw EFOpenError(text, std::strerror(errno));
-    std::uint64_t size = std::filesystem::file_size(*path, ec);
-    if (ec) size = 0;
+    if (!path) throw EFOpenError(text, "The file does not exist.", ENOENT);
+    const int fd = files::OpenForReading(*path, files::MaxPicture, text);
+    std::unique_ptr<std::FILE, FileCloser> f(::fdopen(fd, "rb"));
+    if (!f) {
+        ::close(fd);
+        throw EFOpenError(text, std::strerror(errno), errno);
+    }
+    struct stat st {};
+    std::uint64_t size = ::fstat(fd, &st) == 0 ? std::uint64_t(st.st_size) : 0;
 
     OpenedPicture o = bmp ? OpenBmp(f.get(), size, *path, text) : OpenJpeg(f.get(), *path, text);
     auto store = std::make_shared<PixelStore>();
@@ -60,4 +65,15 @@ std::shared_ptr<PixelStore> OpenPictureFile(const std::string& text) {
     store->height = o.height;
     store->source = std::move(o.source);
     return store;
+}
+
+std::FILE* ReopenPicture(const std::filesystem::path& file) noexcept {
+    try {
+        const int fd = files::OpenForReading(file, files::MaxPicture, file.string());
+        std::FILE* f = ::fdopen(fd, "rb");
+        if (!f) ::close(fd);
+        return f;
+    } catch (...) {
+        return nullptr;
+    }
 }

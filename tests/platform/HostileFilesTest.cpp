@@ -1,0 +1,271 @@
+// What the installation folder may hold when it is a shared, writable folder:
+// entries that are not what their names say. Each must be refused promptly,
+// without blocking, eating memory or touching anything outside the folder.
+#include "ChildProcess.h"
+#include "Exception.h"
+#include "Files.h"
+#include "Paths.h"
+#include "TempDir.h"
+
+#include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Entry { LinkToFile, LinkToDevZero, Fifo, Folder, HundredMegabytes };
+enum class Role { Log, Table, QuestionFile, GradeFile, Picture };
+
+const char* Name(Entry e) {
+    switch (e) {
+    case Entry::LinkToFile: return "link to a file outside";
+    case Entry::LinkToDevZero: return "link to /dev/zero";
+    case Entry::Fifo: return "FIFO";
+    case Entry::Folder: return "folder";
+    case Entry::HundredMegabytes: return "100 MB file";
+    }
+    return "?";
+}
+
+// Makes `path` the hostile entry; `outside` is a file beyond the folder.
+void Make(Entry e, const fs::path& path, const fs::path& outside) {
+    switch (e) {
+    case Entry::LinkToFile: fs::create_symlink(outside, path); break;
+    case Entry::LinkToDevZero: fs::create_symlink("/dev/zero", path); break;
+    case Entry::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); break;
+    case Entry::Folder: fs::create_directory(path); break;
+    case Entry::HundredMegabytes:
+        std::ofstream(path).close();
+        fs::resize_file(path, 100u << 20); // sparse: costs no disk
+        break;
+    }
+}
+
+// Runs the role's operation on the entry; true when it was refused with a
+// file error, false when it went through.
+bool Refused(Role role, const std::string& text) {
+    try {
+        switch (role) {
+        case Role::Log: files::Append(text, {'x', '\r', '\n'}); break;
+        case Role::Table: files::WriteAtomically(text, std::vector<std::uint8_t>(34, 'n')); break;
+        case Role::QuestionFile: files::ReadAll(text, files::MaxDataFile); break;
+        case Role::GradeFile: files::ReadAll(text, files::MaxSmallFile); break;
+        case Role::Picture: {
+            // Pictures are found by the same case-insensitive lookup first.
+            auto path = paths::Resolve(text);
+            if (!path) return true;
+            int fd = files::OpenForReading(*path, files::MaxPicture, text);
+            ::close(fd);
+            break;
+        }
+        }
+    } catch (const EFOpenError&) {
+        return true;
+    } catch (const EFCreateError&) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(HostileInstallationEntries, AreRefusedPromptlyAndNothingOutsideIsTouched) {
+    struct Case {
+        Entry entry;
+        Role role;
+        bool refused;
+    };
+    const Case cases[] = {
+        // Reading through a link to a plain file is harmless; writing through one is not.
+        {Entry::LinkToFile, Role::Log, true},
+        {Entry::LinkToFile, Role::Table, true},
+        {Entry::LinkToFile, Role::QuestionFile, false},
+        {Entry::LinkToFile, Role::GradeFile, false},
+        {Entry::LinkToFile, Role::Picture, false},
+        {Entry::LinkToDevZero, Role::Log, true},
+        {Entry::LinkToDevZero, Role::Table, true},
+        {Entry::LinkToDevZero, Role::QuestionFile, true},
+        {Entry::LinkToDevZero, Role::GradeFile, true},
+        {Entry::LinkToDevZero, Role::Picture, true},
+        {Entry::Fifo, Role::Log, true},
+        {Entry::Fifo, Role::Table, true},
+        {Entry::Fifo, Role::QuestionFile, true},
+        {Entry::Fifo, Role::GradeFile, true},
+        {Entry::Fifo, Role::Picture, true},
+        {Entry::Folder, Role::Log, true},
+        {Entry::Folder, Role::Table, true},
+        {Entry::Folder, Role::QuestionFile, true},
+        {Entry::Folder, Role::GradeFile, true},
+        {Entry::Folder, Role::Picture, true},
+        // A huge log or table is still a plain file to write; nothing reads it whole.
+        {Entry::HundredMegabytes, Role::Log, false},
+        {Entry::HundredMegabytes, Role::Table, false},
+        {Entry::HundredMegabytes, Role::QuestionFile, true},
+        {Entry::HundredMegabytes, Role::GradeFile, true},
+        {Entry::HundredMegabytes, Role::Picture, true},
+    };
+    for (const Case& c : cases) {
+        TempDir outsideDir, dir;
+        const fs::path outside = outsideDir.Write("passwd", "root:x:0:0\n");
+        const fs::path entry = dir.path() / "Vysledky.dat";
+        Make(c.entry, entry, outside);
+        const auto start = std::chrono::steady_clock::now();
+        // In a child, so that a blocking open fails the test instead of hanging it.
+        const int code = RunInChild([&] {
+            ::alarm(5);
+            return Refused(c.role, dir.str() + "\\VYSLEDKY.DAT") ? 1 : 0;
+        });
+        const auto took = std::chrono::steady_clock::now() - start;
+        SCOPED_TRACE(std::string(Name(c.entry)) + " as role " + std::to_string(int(c.role)));
+        EXPECT_EQ(code, c.refused ? 1 : 0);
+        EXPECT_LT(took, std::chrono::seconds(2));
+        std::ifstream in(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "root:x:0:0\n");
+        // No temporary left behind beside the entry.
+        int others = 0;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            others += e.path().filename() != "Vysledky.dat";
+        EXPECT_EQ(others, 0);
+    }
+}
+
+TEST(HostileInstallationEntries, ARefusalCarriesItsReasonForTheCzechMessage) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "1_a.res");
+    try {
+        files::WriteAtomically(dir.str() + "/1_a.res", {1, 2, 3});
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.SystemError(), EISDIR);
+    }
+    EXPECT_EQ(files::CzechReason(ENOSPC), "na disku není dost místa");
+    EXPECT_EQ(files::CzechReason(EROFS), "složka je jen pro čtení");
+    EXPECT_EQ(files::CzechReason(EACCES), "chybí oprávnění k zápisu");
+}
+
+TEST(StaleTemporaries, AreRemovedWhenOlderThanAMinuteAndOnlyThose) {
+    TempDir dir;
+    auto age = [&](const fs::path& p, int seconds) {
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    };
+    age(dir.Write(".1_a.res.Ab12Cd", "old"), 120);
+    age(dir.Write(".Vysledky.dat.XYZ987", "old"), 120);
+    dir.Write(".2_a.res.Zz99yy", "a save under way");
+    age(dir.Write(".hidden.txt.abcdef", "someone else's"), 120);
+    age(dir.Write("1_a.res", "table"), 120);
+    EXPECT_EQ(files::RemoveStaleTemporaries(dir.str()), 2);
+    EXPECT_FALSE(fs::exists(dir.path() / ".1_a.res.Ab12Cd"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".2_a.res.Zz99yy"));
+    EXPECT_TRUE(fs::exists(dir.path() / ".hidden.txt.abcdef"));
+    EXPECT_TRUE(fs::exists(dir.path() / "1_a.res"));
+}
+
+TEST(StaleTemporaries, SavesKilledAtRandomLeaveNoneAfterTheNextSave) {
+    TempDir dir;
+    const fs::path table = dir.Write("1_a.res", std::string(340, 'o'));
+    for (int i = 0; i < 60; ++i) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            for (;;) files::WriteAtomically(table.string(), std::vector<std::uint8_t>(340, 'n'));
+        }
+        ::usleep(200 + (i * 137) % 3000);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        std::ifstream in(table, std::ios::binary);
+        std::string now(std::istreambuf_iterator<char>(in), {});
+        ASSERT_TRUE(now == std::string(340, 'o') || now == std::string(340, 'n'));
+    }
+    // What the kills left is over a minute old by the next start.
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    files::WriteAtomically(table.string(), std::vector<std::uint8_t>(340, 'z'));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"1_a.res"});
+}
+
+TEST(SharedInstallation, AFolderThatRefusesNewFilesStillGetsItsWritableTableRewritten) {
+    TempDir dir;
+    const fs::path table = dir.Write("1_a.res", std::string(68, 'o'));
+    const fs::path log = dir.Write("Vysledky.dat", "line\r\n");
+    ::chmod(table.c_str(), 0666);
+    ::chmod(log.c_str(), 0666);
+    ::chmod(dir.path().c_str(), 0755);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const int code = RunInChild([&] {
+        // An ordinary pupil's account: the folder is root's, the files everyone's.
+        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return 3;
+        files::WriteAtomically(table.string(), std::vector<std::uint8_t>(34, 'n'));
+        files::Append(log.string(), {'m', '\r', '\n'});
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    std::ifstream in(table, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(34, 'n'));
+    std::ifstream inLog(log, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(inLog), {}), "line\r\nm\r\n");
+}
+
+TEST(SharedInstallation, AnInPlaceRewriteThatRunsOutOfSpacePutsTheOldTableBack) {
+    TempDir dir;
+    const fs::path table = dir.Write("1_a.res", std::string(68, 'o'));
+    ::chmod(table.c_str(), 0666);
+    ::chmod(dir.path().c_str(), 0755);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const int code = RunInChild([&] {
+        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return 3;
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            files::WriteAtomically(table.string(), std::vector<std::uint8_t>(340, 'n'));
+        } catch (const EInOutError& e) {
+            return e.SystemError() == EFBIG ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(code, 0);
+    std::ifstream in(table, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(68, 'o'));
+}
+
+TEST(ExclusiveLock, IsHeldAgainstOtherProcessesAndAStoppedHolderOnlyCostsTheWait) {
+    TempDir dir;
+    const fs::path log = dir.Write("Vysledky.dat", "");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        auto lock = files::ExclusiveLock::Acquire(log.string(), std::chrono::milliseconds(0));
+        char c = lock ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        ::raise(SIGSTOP); // a pupil's computer frozen while it holds the lock
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    const auto start = std::chrono::steady_clock::now();
+    auto mine = files::ExclusiveLock::Acquire(log.string(), std::chrono::milliseconds(300));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(mine.has_value());
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    // The kernel dropped the dead holder's lock.
+    EXPECT_TRUE(files::ExclusiveLock::Acquire(log.string(), std::chrono::milliseconds(0)));
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
