@@ -324,7 +324,7 @@ std::optional<ExclusiveLock> ExclusiveLock::Acquire(const std::string& text,
         if (::fcntl(fd.get(), F_OFD_SETLK, &lock) == 0) return ExclusiveLock(fd.release());
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) return std::nullopt;
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

@@ -281,8 +281,9 @@ void TResultsTable::SaveResults() const {
     // rank the new entry into the table as it is now. Without the lock after the
     // wait (a stopped process, a share without locks) it is saved all the same:
     // a pupil's result matters more than the rare race the re-read leaves.
-    std::optional<files::ExclusiveLock> lock;
-    if (!LogFileName.empty()) lock = files::ExclusiveLock::Acquire(LogFileName, results::LockWait);
+    const auto lock = LogFileName.empty()
+                          ? std::nullopt
+                          : files::ExclusiveLock::Acquire(LogFileName, results::LockWait);
     std::vector<TResultEntry> entries = Results;
     if (HasNewEntry) {
         try {
