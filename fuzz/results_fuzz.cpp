@@ -1,0 +1,29 @@
+// Result tables (*.res) and grade ranges ("Znamky.dat"): every record read back
+// writes out to the same bytes, and every percentage gets a grade from 1 to 5.
+#include "FuzzSupport.h"
+#include "ResultsLogic.h"
+
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    const auto entries = results::ParseEntries(bytes);
+    FUZZ_CHECK(entries.size() == size / results::RecordSize);
+    for (const TResultEntry& e : entries) {
+        // A parsed entry survives a round trip through its record.
+        const auto record = results::SerializeEntry(e);
+        FUZZ_CHECK(results::ParseEntry(record.data()) == e);
+    }
+
+    std::string problem;
+    const auto grades = results::ParseGrades(
+        std::string_view(reinterpret_cast<const char*>(data), size), &problem);
+    FUZZ_CHECK(grades.has_value() || !problem.empty());
+    const TGradeRanges ranges = grades ? *grades : results::DefaultGrades();
+    for (int p = 0; p <= 100; ++p) {
+        const int g = results::GradeFor(ranges, static_cast<std::uint8_t>(p));
+        FUZZ_CHECK(g >= 1 && g <= 5);
+    }
+    if (size >= 2) FUZZ_CHECK(results::Percentage(data[0], data[1]) <= 100);
+    return 0;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the unit and headless screen tests with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (leak detection on) and runs them. The tests that
+# start real programs under Xvfb are left to scripts/test.sh.
+# Usage: scripts/sanitize.sh        (BUILD_DIR defaults to build-asan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+BUILD_DIR=${BUILD_DIR:-build-asan}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARVENA_SANITIZE=ON
+fi
+# Every test program but the ones that drive real programs under Xvfb.
+targets=$(ninja -C "$BUILD_DIR" -t targets all | sed -n 's/^\([a-z0-9_]*_tests\): phony$/\1/p' |
+          grep -vE '^(e2e|sdl_backend|navigation_e2e|tisk_e2e|installer_e2e|games_e2e)_tests$' || true)
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target $targets
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Programs not built here register as *_NOT_BUILT; they are the Xvfb ones above.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT'
