@@ -332,6 +332,16 @@ void XvfbHarness::Click(int x, int y, int button) {
     Xdotool({"click", std::to_string(button)});
 }
 
+void XvfbHarness::Press(int x, int y, int button) {
+    MoveTo(x, y);
+    Xdotool({"mousedown", std::to_string(button)});
+}
+
+void XvfbHarness::Release(int x, int y, int button) {
+    MoveTo(x, y);
+    Xdotool({"mouseup", std::to_string(button)});
+}
+
 namespace {
 std::vector<char32_t> CodePoints(const std::string& utf8) {
     std::vector<char32_t> out;

@@ -97,6 +97,9 @@ class XvfbHarness {
 
     void MoveTo(int x, int y); // desktop coordinates
     void Click(int x, int y, int button = 1);
+    // A button pressed or released at a point, for drags (move, press, moves, release).
+    void Press(int x, int y, int button = 1);
+    void Release(int x, int y, int button = 1);
     void Type(const std::string& utf8);
     void Key(const std::string& keysym); // e.g. "Return", "BackSpace"
     // Gives a window (a message box) the keyboard, then sends the key.
