@@ -101,22 +101,27 @@ Mask DrawnMask(const std::string& text, const TextBox& box) {
     return m;
 }
 
-double Overlap(const Mask& a, const Mask& b) {
+// How far two masks of a box agree, leaving out `edge` columns at both ends.
+double Overlap(const Mask& a, const Mask& b, int width, int edge) {
     int both = 0, either = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
+        const int column = static_cast<int>(i) % width;
+        if (column < edge || column >= width - edge) continue;
         both += a[i] && b[i];
         either += a[i] || b[i];
     }
     return either ? double(both) / either : 1.0;
 }
 
-// The text among `candidates` that the box shows, or nothing when none stands out.
+// The text among `candidates` that the box shows, or nothing when none stands
+// out (also while the screen is between two looks). `edge` columns at both
+// ends are not compared (the rounded ends of a panel).
 std::optional<std::string> ReadBox(const Mask& onScreen, const TextBox& box,
-                                   const std::vector<std::string>& candidates) {
+                                   const std::vector<std::string>& candidates, int edge = 0) {
     double best = 0, second = 0;
     std::string found;
     for (const std::string& text : candidates) {
-        const double o = Overlap(onScreen, DrawnMask(text, box));
+        const double o = Overlap(onScreen, DrawnMask(text, box), box.width, edge);
         if (o > best) {
             second = best;
             best = o;
@@ -316,30 +321,8 @@ TEST_F(RowGamesRoad, MatchingIsArrangedByDraggingEvaluatedAndRecorded) {
     // Read the round off the screen.
     auto questionBox = [](int row) { return TextBox{86, 126 + 32 * (row - 1), 230, 20, true}; };
     auto readAnswer = [&](const TBitmap& s, int row) {
-        // Drawn as in the whole panel; only its inside, away from the rounded
-        // ends, is compared.
-        const TextBox whole{325, 126 + 32 * (row - 1), 230, 20, true};
-        const Mask onScreen = ScreenMask(*x, s, whole, nullptr, clWhite);
-        double best = 0, second = 0;
-        std::string found;
-        for (const std::string& a : answers) {
-            Mask drawn = DrawnMask(a, whole);
-            Mask cutScreen = onScreen;
-            for (int y = 0; y < 20; ++y)
-                for (int xx = 0; xx < 230; ++xx)
-                    if (xx < 12 || xx >= 218) drawn[y * 230 + xx] = cutScreen[y * 230 + xx] = false;
-            const double o = Overlap(cutScreen, drawn);
-            if (o > best) {
-                second = best;
-                best = o;
-                found = a;
-            } else if (o > second) {
-                second = o;
-            }
-        }
-        // Nothing while the screen is between two looks (a drag not yet drawn).
-        return best >= 0.6 && best - second >= 0.1 ? std::optional<std::string>(found)
-                                                   : std::nullopt;
+        const TextBox panel{325, 126 + 32 * (row - 1), 230, 20, true};
+        return ReadBox(ScreenMask(*x, s, panel, nullptr, clWhite), panel, answers, 12);
     };
     std::vector<std::string> rowQuestion(11), slot(11);
     for (int row = 1; row <= 10; ++row) {
