@@ -7,6 +7,8 @@
 #include "UHelp.h"
 #include "UMisc.h"
 #include "USelect.h"
+#include "USpoj.h"
+#include "USpravne.h"
 #include "UTest.h"
 
 #include <algorithm>
@@ -331,8 +333,18 @@ void TwndSetup::StartGame() {
         wndTest->ShowNextQuestion();
         wndTest->Show();
         break;
-    case 2: // matching: wndSpoj->StartGame(); wndSpoj->LoadQuestions(); wndSpoj->Show();
-    case 3: // true/false: wndSpravne->StartGame(); wndSpravne->LoadQuestions(); wndSpravne->Show();
+    case 2:
+        if (!wndSpoj->CanStart()) return;
+        wndSpoj->StartGame();
+        wndSpoj->LoadQuestions();
+        wndSpoj->Show();
+        break;
+    case 3:
+        if (!wndSpravne->CanStart()) return;
+        wndSpravne->StartGame();
+        wndSpravne->LoadQuestions();
+        wndSpravne->Show();
+        break;
     case 4: // picture tasks: wndObrazky->StartGame(); wndObrazky->ChooseTasks();
             // wndObrazky->Show();
         // These screens are not built yet.

@@ -31,6 +31,9 @@
 #define HAVE_TESTSUM2 1
 #endif
 
+#include "USpoj.h"
+#include "USpravne.h"
+
 void CreateScreens() {
 #ifdef HAVE_SELECT
     Application->CreateForm(wndSelect);
@@ -51,4 +54,6 @@ void CreateScreens() {
 #ifdef HAVE_TESTSUM2
     Application->CreateForm(wndTestSum2);
 #endif
+    Application->CreateForm(wndSpoj);
+    Application->CreateForm(wndSpravne);
 }
