@@ -13,7 +13,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 fi
 # Every test program but the ones that drive real programs under Xvfb.
 targets=$(ninja -C "$BUILD_DIR" -t targets all | sed -n 's/^\([a-z0-9_]*_tests\): phony$/\1/p' |
-          grep -vE '^(e2e|sdl_backend|navigation_e2e|tisk_e2e|installer_e2e|games_e2e)_tests$' || true)
+          grep -vE '^(cmake_|(e2e|sdl_backend|navigation_e2e|tisk_e2e|installer_e2e|games_e2e)_tests$)' || true)
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target $targets
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0

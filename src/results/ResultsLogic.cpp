@@ -197,6 +197,26 @@ std::string LogEntry(const std::string& pupilName, int topicNo, int gameKind,
     return cp1250::FromUtf8(text);
 }
 
+std::string NotRecordedMessage(int logError, int tableError) {
+    const std::string log = "přehledu výsledků (Vysledky.dat)";
+    const std::string table = "tabulky nejlepších výsledků";
+    auto reason = [](int err) { return files::CzechReason(err); };
+    if (logError && tableError) {
+        const std::string why = logError == tableError
+                                    ? reason(logError)
+                                    : reason(logError) + "; " + reason(tableError);
+        return "Tvůj výsledek se nepodařilo zaznamenat do " + log + " ani do " + table +
+               ": " + why + ".\nŘekni to prosím učiteli.";
+    }
+    if (logError)
+        return "Tvůj výsledek se nepodařilo zapsat do " + log + ": " + reason(logError) +
+               ".\nŘekni to prosím učiteli.";
+    if (tableError)
+        return "Tvůj výsledek se nepodařilo zapsat do " + table + ": " + reason(tableError) +
+               ".\nDo " + log + " zapsán byl.";
+    return {};
+}
+
 } // namespace results
 
 void TResultsTable::LoadGrades(const std::string& hdPath) {

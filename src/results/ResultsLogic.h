@@ -97,6 +97,11 @@ std::string LogEntry(const std::string& pupilName, int topicNo, int gameKind,
 // How long a recording waits for another copy of the quiz to finish its own.
 inline constexpr std::chrono::milliseconds LockWait{3000};
 
+// What the pupil is told when a result could not be recorded whole: the log
+// (`logError`) and/or the table (`tableError`) failed, each with its errno (0:
+// that part was written or not needed). Empty when nothing failed.
+std::string NotRecordedMessage(int logError, int tableError);
+
 // For the table screen to show when Grades fell back to DefaultGrades().
 inline constexpr const char* DefaultGradesNotice =
     "Soubor Znamky.dat chybí nebo je poškozený. Známky se určují podle výchozí stupnice.";

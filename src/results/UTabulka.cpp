@@ -1,9 +1,11 @@
 #include "UTabulka.h"
 
+#include "Exception.h"
 #include "MessageBoxFlags.h"
 #include "ResultsLogic.h"
 #include "UMisc.h"
 
+#include <cerrno>
 #include <ctime>
 
 TwndTabulka* wndTabulka = nullptr;
@@ -11,7 +13,16 @@ TwndTabulka* wndTabulka = nullptr;
 struct TwndTabulka::State {
     TResultsTable table;
     bool gradesNoticeShown = false;
+    int logError = 0; // why the last recording missed the log (errno), 0 if it did not
 };
+
+namespace {
+// The errno behind a failure, EIO when it carries none.
+int ReasonOf(const std::exception& e) {
+    const auto* ex = dynamic_cast<const Exception*>(&e);
+    return ex && ex->SystemError() ? ex->SystemError() : EIO;
+}
+} // namespace
 
 TwndTabulka::TwndTabulka(TComponent* owner) : TScreenForm(owner), state_(new State) {
     Name = "wndTabulka";
@@ -120,8 +131,24 @@ void TwndTabulka::ViewResults(std::uint16_t returnTo, const std::string& suffix,
 void TwndTabulka::RecordResult(const std::string& suffix, const TBitmap& callerBackground,
                                TForm* caller) {
     ReturnTo = rtSetup;
-    LoadResults(ResultsFile(suffix));
-    AddResult();
+    // Neither an unreadable table nor a log that cannot be written may cost the
+    // pupil the result: it is ranked into what could be read and the pupil is
+    // told on leaving the table what was not recorded.
+    try {
+        LoadResults(ResultsFile(suffix));
+    } catch (const std::exception&) {
+        state_->table.Results.clear();
+        state_->table.NewEntry = TResultEntry{};
+        state_->table.FileName = ResultsFile(suffix);
+        state_->table.HasNewEntry = false;
+        state_->table.SaveNeeded = false;
+    }
+    state_->logError = 0;
+    try {
+        AddResult();
+    } catch (const std::exception& e) {
+        state_->logError = ReasonOf(e);
+    }
     FillTable();
     CopyTitleStrip(callerBackground);
     Show();
@@ -150,20 +177,20 @@ static const char* ScreenNameFor(std::uint16_t code) {
 }
 
 void TwndTabulka::ibZpetClick(TObject*) {
+    // The table must stay leavable even when its file cannot be rewritten:
+    // say once, in Czech, what was not recorded and why, and go on.
+    int tableError = 0;
     if (state_->table.SaveNeeded) {
-        // The table must stay leavable even when its file cannot be rewritten:
-        // say so once and go on (the result is already in the log).
         state_->table.SaveNeeded = false;
         try {
             state_->table.SaveResults();
         } catch (const std::exception& e) {
-            Application->MessageBox(
-                "Výsledek se nepodařilo zapsat do tabulky nejlepších výsledků.\n"
-                "Do přehledu výsledků (Vysledky.dat) zapsán byl.\n\n" +
-                    std::string(e.what()),
-                kProgramTitle, MB_ICONERROR);
+            tableError = ReasonOf(e);
         }
     }
+    const std::string problem = results::NotRecordedMessage(state_->logError, tableError);
+    state_->logError = 0;
+    if (!problem.empty()) Application->MessageBox(problem, kProgramTitle, MB_ICONERROR);
     if (const char* name = ScreenNameFor(ReturnTo)) {
         if (TForm* screen = Screen->FindForm(name)) screen->Show();
     }

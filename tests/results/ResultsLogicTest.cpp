@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -526,3 +527,28 @@ TEST_F(ResultsLogic, FailedSaveLeavesTheOldTableWholeAndReportsAnIoError) {
 }
 
 } // namespace
+
+TEST(NotRecordedMessage, SaysInCzechWhatWasNotRecordedAndWhy) {
+    struct Case {
+        int log, table;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {EROFS, EROFS,
+         "Tvůj výsledek se nepodařilo zaznamenat do přehledu výsledků (Vysledky.dat) ani do "
+         "tabulky nejlepších výsledků: složka je jen pro čtení.\nŘekni to prosím učiteli."},
+        {ENOENT, ENOSPC,
+         "Tvůj výsledek se nepodařilo zaznamenat do přehledu výsledků (Vysledky.dat) ani do "
+         "tabulky nejlepších výsledků: soubor nebo složka chybí; na disku není dost místa.\n"
+         "Řekni to prosím učiteli."},
+        {ENOENT, 0,
+         "Tvůj výsledek se nepodařilo zapsat do přehledu výsledků (Vysledky.dat): soubor nebo "
+         "složka chybí.\nŘekni to prosím učiteli."},
+        {0, EFBIG,
+         "Tvůj výsledek se nepodařilo zapsat do tabulky nejlepších výsledků: na disku není dost "
+         "místa.\nDo přehledu výsledků (Vysledky.dat) zapsán byl."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(results::NotRecordedMessage(c.log, c.table), c.expected) << c.log << " " << c.table;
+}

@@ -458,43 +458,45 @@ TEST_F(TableScreen, AResultAboveSomeOfTenTakesItsPlaceAndTheFileHoldsTheNewBestT
     EXPECT_EQ(ReadHd("7_a.res"), expected) << "the former tenth is dropped";
 }
 
-TEST_F(TableScreen, RecordingFailuresLeaveTheGameShownAndNothingToSaveLater) {
+TEST_F(TableScreen, ARecordingThatFailsInPartKeepsWhatItCanAndTellsThePupilWhatNot) {
     WriteHd("7_a.res", TenRecords(3));
     CreateScreens();
-    wndTestSum->Show();
+    PupilName = "Nová";
+    RightCount = 14;
+    WrongCount = 6;
     auto record = [] {
+        wndTestSum->Show();
         wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     };
 
-    // No table file: nothing is graded, logged or shown.
+    // No table file: the result is logged and shown, and leaving makes the table.
     TopicNo = 9;
-    auto failure = Failure(record);
-    ASSERT_TRUE(failure);
-    EXPECT_FALSE(EndsTheProgram(*failure)) << *failure;
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"wndTestSum"}));
-    EXPECT_EQ(ReadHd("Vysledky.dat"), "");
-    EXPECT_FALSE(fs::exists(Hd("9_a.res")));
+    record();
+    EXPECT_TRUE(exceptions.empty()) << exceptions.front();
+    EXPECT_EQ(Top(), wndTabulka);
+    EXPECT_EQ(RowText(1), (std::vector<std::string>{"1.", "Nová", "14", "6", "1"}));
+    EXPECT_EQ(CountLines(ReadHd("Vysledky.dat")), 4);
+    robot().Click(wndTabulka->ibZpet);
+    EXPECT_EQ(ReadHd("9_a.res"), Record("Nová", 14, 6, 1));
+    EXPECT_TRUE(robot().Boxes().empty());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"wndSetup"}));
 
-    // No log: the table is not shown, so the result is not saved either.
+    // No log: the result still reaches the table, and the pupil is told in
+    // Czech that the log did not get it, and why.
     TopicNo = 7;
     fs::remove(Hd("Vysledky.dat"));
-    failure = Failure(record);
-    ASSERT_TRUE(failure);
-    EXPECT_FALSE(EndsTheProgram(*failure)) << *failure;
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"wndTestSum"}));
-    EXPECT_FALSE(fs::exists(Hd("Vysledky.dat")));
-    EXPECT_EQ(ReadHd("7_a.res"), TenRecords(3));
-
-    // Looking at the same table later and leaving it does not bring the
-    // unlogged result back.
-    const ino_t inode = Inode(Hd("7_a.res"));
-    robot().Click(wndTestSum->ibTab);
+    record();
+    EXPECT_TRUE(exceptions.empty()) << exceptions.front();
     EXPECT_EQ(Top(), wndTabulka);
-    EXPECT_EQ(RowText(4), std::vector<std::string>(5, ""));
     robot().Click(wndTabulka->ibZpet);
-    EXPECT_EQ(Inode(Hd("7_a.res")), inode);
-    EXPECT_EQ(ReadHd("7_a.res"), TenRecords(3));
-    EXPECT_TRUE(robot().Boxes().empty());
+    ASSERT_EQ(robot().Boxes().size(), 1u);
+    EXPECT_EQ(robot().Boxes()[0].text,
+              "Tvůj výsledek se nepodařilo zapsat do přehledu výsledků (Vysledky.dat): soubor "
+              "nebo složka chybí.\nŘekni to prosím učiteli.");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"wndSetup"})) << "the pupil is not trapped";
+    EXPECT_FALSE(fs::exists(Hd("Vysledky.dat")));
+    EXPECT_EQ(ReadHd("7_a.res").size(), 4 * results::RecordSize);
+    EXPECT_NE(ReadHd("7_a.res").find(cp1250::FromUtf8("Nová")), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
