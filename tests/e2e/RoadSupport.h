@@ -200,13 +200,16 @@ struct RoadCounts {
     int right = -1, wrong = -1, grade = -1;
 };
 
-// Checks what one recorded test of topic 1 by `name` (ASCII) left in the
-// installation folder: a one-record "1_a.res" and four log lines, to the byte.
-// The counts come from the table file; the log must agree with them.
+// Checks what one recorded game of topic 1 by `name` (ASCII) left in the
+// installation folder: a one-record table file (the test's "1_a.res" unless
+// told) and four log lines naming the game, to the byte. The counts come from
+// the table file; the log must agree with them.
 inline RoadCounts CheckRoadFiles(const std::string& hd, const std::string& name, int examples,
-                                 std::time_t recordedFrom, std::time_t recordedTo) {
+                                 std::time_t recordedFrom, std::time_t recordedTo,
+                                 const std::string& resFile = "1_a.res",
+                                 const std::string& game = " - Test") {
     RoadCounts counts;
-    const std::string res = ReadText(hd + "1_a.res");
+    const std::string res = ReadText(hd + resFile);
     EXPECT_EQ(res.size(), 34u) << "one record of 34 bytes";
     if (res.size() != 34u) return counts;
     EXPECT_EQ(static_cast<unsigned char>(res[0]), name.size()) << "name length";
@@ -226,7 +229,7 @@ inline RoadCounts CheckRoadFiles(const std::string& hd, const std::string& name,
     auto expected = [&](const std::string& date, const std::string& time) {
         const std::string n = std::to_string(counts.right + counts.wrong);
         return Cp1250("Jméno: " + PadRight(name, 35) + "   Datum: " + PadLeft(date, 10) +
-                      "   Čas: " + PadLeft(time, 5) + "\r\n" + "Hra: Planeta Země - Test\r\n" +
+                      "   Čas: " + PadLeft(time, 5) + "\r\n" + "Hra: Planeta Země" + game + "\r\n" +
                       "Počet příkladů:  " + PadRight(n, 6) +
                       "   Správně:  " + PadRight(std::to_string(counts.right), 6) +
                       "   Špatně:  " + PadRight(std::to_string(counts.wrong), 8) + "   Známka:  " +
