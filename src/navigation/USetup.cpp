@@ -6,6 +6,7 @@
 #include "TiskExports.h"
 #include "UHelp.h"
 #include "UMisc.h"
+#include "UObrazky.h"
 #include "USelect.h"
 #include "USpoj.h"
 #include "USpravne.h"
@@ -345,9 +346,11 @@ void TwndSetup::StartGame() {
         wndSpravne->LoadQuestions();
         wndSpravne->Show();
         break;
-    case 4: // picture tasks: wndObrazky->StartGame(); wndObrazky->ChooseTasks();
-            // wndObrazky->Show();
-        // These screens are not built yet.
+    case 4:
+        if (!wndObrazky->LoadTasks()) return;
+        wndObrazky->StartGame();
+        wndObrazky->ChooseTasks();
+        wndObrazky->Show();
         break;
     default:
         break;

@@ -31,6 +31,10 @@
 #define HAVE_TESTSUM2 1
 #endif
 
+#include "UFoto.h"
+#include "UObrazek.h"
+#include "UObrazky.h"
+#include "UPlocha.h"
 #include "USpoj.h"
 #include "USpravne.h"
 
@@ -56,4 +60,8 @@ void CreateScreens() {
 #endif
     Application->CreateForm(wndSpoj);
     Application->CreateForm(wndSpravne);
+    Application->CreateForm(wndObrazky);
+    Application->CreateForm(wndObrazek);
+    Application->CreateForm(wndPlocha);
+    Application->CreateForm(wndFoto);
 }
