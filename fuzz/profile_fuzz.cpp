@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = ScratchFile("TARVENA.INI", data, size);
     for (const char* key : {"CD", "HD", "cd"}) {
-        const std::string value = profile::ReadString(path, "ZEM", key, "\x01default");
+        const std::string value = profile::ReadString(path, "ZEM", key, "(default)");
         FUZZ_CHECK(value.find('\n') == std::string::npos);
     }
     return 0;
