@@ -4,6 +4,7 @@
 
 #include "Compositor.h"
 #include "FolderDialog.h"
+#include "MessageBox.h"
 #include "MessageBoxFlags.h"
 #include "ToolkitInternal.h"
 
@@ -46,10 +47,15 @@ Watch::~Watch() {
 std::vector<TForm*> PaintOrder() {
     std::vector<TForm*> order;
     if (!Screen) return order;
+    static const std::vector<TForm*> none;
+    const std::vector<TForm*>& modal = g_core ? g_core->modal : none;
+    auto isModal = [&](TForm* f) { return std::find(modal.begin(), modal.end(), f) != modal.end(); };
     for (TForm* f : Screen->Forms())
-        if (f->FormStyle() != TFormStyle::fsStayOnTop) order.push_back(f);
+        if (f->FormStyle() != TFormStyle::fsStayOnTop && !isModal(f)) order.push_back(f);
     for (TForm* f : Screen->Forms())
-        if (f->FormStyle() == TFormStyle::fsStayOnTop) order.push_back(f);
+        if (f->FormStyle() == TFormStyle::fsStayOnTop && !isModal(f)) order.push_back(f);
+    // Modal boxes above everything, the innermost on top.
+    order.insert(order.end(), modal.begin(), modal.end());
     return order;
 }
 
@@ -112,6 +118,7 @@ void ForgetControl(TControl* c) {
         if (s.framePress == f) s.framePress = nullptr;
         s.releases.erase(std::remove(s.releases.begin(), s.releases.end(), f), s.releases.end());
         if (s.focused == f) s.focused = nullptr;
+        s.modal.erase(std::remove(s.modal.begin(), s.modal.end(), f), s.modal.end());
     }
 }
 
@@ -185,6 +192,7 @@ void TApplication::ProcessMessages() {
         std::optional<InputEvent> e = backend_->NextEvent(backend_->Ticks());
         if (!e) break;
         if (e->type == InputEvent::Type::Quit) {
+            ++state_->quits;
             Terminate();
             break;
         }
@@ -237,6 +245,7 @@ void TApplication::HandleMessage(std::optional<std::uint32_t> deadline) {
     std::optional<InputEvent> e = backend_->NextEvent(wake);
     if (e) {
         if (e->type == InputEvent::Type::Quit) {
+            ++state_->quits;
             Terminate();
         } else {
             Dispatch(*e);
@@ -276,12 +285,8 @@ void TApplication::HandleException(TObject* sender) {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    if (!backend_) return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
-    PresentNow();
     // The box takes the mouse: a press that opened it is over.
-    toolkit_detail::ReleasePointer();
-    toolkit_detail::HideHint(true);
-    return backend_->MessageBox(text, caption, flags);
+    return RunMessageBox(text, caption, flags);
 }
 
 std::optional<std::string> TApplication::SelectDirectory(const std::string& prompt,

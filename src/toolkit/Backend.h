@@ -68,8 +68,14 @@ public:
     // Plays a wave file asynchronously, cutting off the one that plays. A missing
     // file or no audio device is silent.
     virtual void PlaySound(const std::string& path) = 0;
-    // Modal; returns IDOK, IDYES or IDNO (MessageBoxFlags.h).
-    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // The toolkit's own message box is on the desktop (composed and presented) and
+    // waits for its answer. A backend that answers boxes from a script returns
+    // IDOK, IDYES or IDNO (MessageBoxFlags.h); 0 leaves the answer to the user,
+    // who gives it with the pointer or the keys like any other input.
+    virtual int MessageBoxShown(const std::string& text, const std::string& caption,
+                                unsigned flags) = 0;
+    // The box has its answer and is gone.
+    virtual void MessageBoxClosed(int answer) { (void)answer; }
     // The window system's own folder chooser, when it has one.
     virtual FolderChoice SelectDirectory(const std::string& prompt, const std::string& root,
                                          const std::string& folder) = 0;

@@ -402,33 +402,13 @@ std::optional<std::string> RunFolderDialog(const std::string& prompt, const std:
         backend.SetMode({std::max(small.width, frame.Width()),
                          std::max(small.height, frame.Height()), small.bitsPerPixel});
 
-    // Modal: every other form stops taking input until the dialog closes. Forms
-    // freed meanwhile drop out of the watch list by themselves.
-    TForm* before = toolkit_detail::FocusedForm();
-    toolkit_detail::Watch focusBack(before);
-    std::vector<std::unique_ptr<toolkit_detail::Watch>> disabled;
-    for (TForm* f : Screen->Forms()) {
-        if (f == dialog || !f->Enabled()) continue;
-        f->SetEnabled(false);
-        disabled.push_back(std::make_unique<toolkit_detail::Watch>(f));
-    }
-    dialog->Show();
-    dialog->SetFocus();
-    toolkit_detail::Watch alive(dialog);
-    while (alive.get() && !dialog->Finished() && !Application->Terminated()) {
-        if (!dialog->Visible()) break;
-        Application->HandleMessage();
-    }
+    // Modal: every other form takes no input until the dialog closes.
     std::optional<std::string> chosen;
-    if (alive.get()) {
+    if (toolkit_detail::RunModal(dialog, [dialog] { return dialog->Finished(); })) {
         chosen = dialog->Finished() ? dialog->Result() : std::nullopt;
         dialog->Hide();
         dialog->Release();
     }
-    for (const auto& w : disabled)
-        if (auto* f = static_cast<TForm*>(w->get())) f->SetEnabled(true);
-    if (auto* f = static_cast<TForm*>(focusBack.get()); f && f->Visible()) f->SetFocus();
     if (grow) backend.SetMode(small);
-    Application->Invalidate();
     return chosen;
 }

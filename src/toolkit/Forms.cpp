@@ -64,8 +64,15 @@ void TForm::Release() {
     toolkit_detail::ScheduleRelease(this);
 }
 
-void TForm::BringToFront() {
+void TForm::KeepOffFormList() {
+    listed_ = false;
     if (!Screen) return;
+    auto& forms = Screen->forms_;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+void TForm::BringToFront() {
+    if (!Screen || !listed_) return;
     auto& forms = Screen->forms_;
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     forms.push_back(this);

@@ -57,7 +57,13 @@ public:
     TRect FrameRect() const;
     bool HitTest(int x, int y) const override;
 
+protected:
+    // For the toolkit's own boxes, which stand in for the system's: not among
+    // Screen->Forms() (the program's forms), only on the desktop while open.
+    void KeepOffFormList();
+
 private:
+    bool listed_ = true;
     std::string caption_;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     bool eraseBackground_ = true;
@@ -83,6 +89,8 @@ public:
     TPoint CursorPos() const;
     const std::vector<TForm*>& Forms() const { return forms_; }
     TForm* FindForm(const std::string& name) const;
+    // The toolkit's message boxes open now (they are not among Forms), innermost last.
+    std::vector<TForm*> ModalBoxes() const;
 
 private:
     friend class TForm;

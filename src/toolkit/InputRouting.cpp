@@ -119,7 +119,11 @@ void MouseDown(const InputEvent& e) {
         return;
     }
     const Hit hit = HitAt(e.x, e.y);
-    if (!hit.form || !hit.form->Enabled()) return;
+    if (!hit.form || !hit.form->Enabled()) {
+        // Behind a modal box, or on no form at all: the press and its release go nowhere.
+        s.swallowed |= bit;
+        return;
+    }
     s.buttons |= bit;
     // A press activates its form.
     if (hit.form != s.focused) {
@@ -145,7 +149,12 @@ void MouseUp(const InputEvent& e) {
     s.px = e.x;
     s.py = e.y;
     MarkDirty();
-    s.buttons &= ~ButtonShift(e.button);
+    const unsigned bit = ButtonShift(e.button);
+    if (s.swallowed & bit) {
+        s.swallowed &= ~bit;
+        return;
+    }
+    s.buttons &= ~bit;
     if (s.framePress) {
         if (s.buttons != 0) return;
         TForm* f = s.framePress;
@@ -328,11 +337,16 @@ void RouteEvent(const InputEvent& e) {
         Key(e);
         break;
     case InputEvent::Type::Quit:
+        ++Core()->quits;
         if (Application) Application->Terminate();
         break;
     case InputEvent::Type::CloseRequest:
         if (!Application) break;
-        if (TForm* main = Application->MainForm()) {
+        // While a modal box is open, closing the window closes the box.
+        if (!Core()->modal.empty()) {
+            TForm* box = Core()->modal.back();
+            Call(box, [&] { box->Close(); });
+        } else if (TForm* main = Application->MainForm()) {
             Call(main, [&] { main->Close(); });
         } else {
             Application->Terminate();
@@ -426,7 +440,9 @@ void UpdateCursor() {
     AppCore* s = Core();
     if (!s || !Application || !Application->HasBackend() || !Screen) return;
     TCursor cursor = Screen->Cursor();
-    if (cursor == crDefault) {
+    // A modal box needs its pointer even where the program hides it (start-up).
+    if (cursor == crDefault || !s->modal.empty()) {
+        cursor = crDefault;
         TControl* c = s->capture;
         if (!c && s->pointerKnown) {
             const Hit hit = HitAt(s->px, s->py);
@@ -462,6 +478,8 @@ TEdit* FirstEdit(TForm* f) {
 void ReleasePointer() {
     AppCore* s = Core();
     if (!s) return;
+    // Buttons held now are let go into nothing: their releases reach no control.
+    s->swallowed |= s->buttons;
     s->capture = nullptr;
     s->leftPress = nullptr;
     s->buttons = 0;

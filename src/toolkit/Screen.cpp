@@ -3,6 +3,7 @@
 #include "ToolkitInternal.h"
 
 #include <algorithm>
+#include <vector>
 #include <cctype>
 
 TScreen* Screen = nullptr;
@@ -58,4 +59,12 @@ TForm* TScreen::FindForm(const std::string& name) const {
             return f;
     }
     return nullptr;
+}
+
+std::vector<TForm*> TScreen::ModalBoxes() const {
+    std::vector<TForm*> boxes;
+    if (const toolkit_detail::AppCore* core = toolkit_detail::Core())
+        for (TForm* f : core->modal)
+            if (std::find(forms_.begin(), forms_.end(), f) == forms_.end()) boxes.push_back(f);
+    return boxes;
 }

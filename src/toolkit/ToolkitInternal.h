@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,12 @@ struct AppCore {
     // Cursor as last given to the backend.
     bool cursorPushed = false;
     CursorHandle pushedCursor;
+
+    // Modal forms (message boxes, the folder chooser), innermost last: they paint
+    // above every other form and take every close request.
+    std::vector<TForm*> modal;
+    unsigned quits = 0;      // Quit events seen (a modal loop ends on one)
+    unsigned swallowed = 0;  // buttons pressed where no form takes input: their release goes too
 };
 
 // The running application's state; nullptr without an application.
@@ -88,6 +96,14 @@ void ReleasePointer(); // a modal box takes the mouse: forget presses and captur
 // The edit field that takes the keyboard when a form becomes active without one:
 // the first usable one by TabOrder.
 TEdit* FirstEdit(TForm* f);
+
+// Runs `dialog` modally: every other form takes no input until `done()` holds,
+// the dialog is hidden or freed, the application is told to end, or a Quit
+// arrives. `shown` runs once the dialog is on the screen. Afterwards the other
+// forms take input again and the keyboard goes back where it was. False when
+// the dialog was freed meanwhile.
+bool RunModal(TForm* dialog, const std::function<bool()>& done,
+              const std::function<void()>& shown = {});
 
 // Places a form by its Position and WindowState on the desktop (when showing it,
 // or, for a maximised form, when the desktop changes size).

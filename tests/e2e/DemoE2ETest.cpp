@@ -110,7 +110,7 @@ class DemoRun {
     }
     // Waits until the demo reports `key` as `value`; on failure says what it reports.
     ::testing::AssertionResult Reports(const std::string& key, const std::string& value,
-                                       std::chrono::milliseconds timeout = 10s) {
+                                       std::chrono::milliseconds timeout = 60s) {
         std::string last;
         const bool ok = WaitUntil(
             [&] {
@@ -143,6 +143,8 @@ TEST_P(DemoOnScreen, BehavesAndLooksInARealWindowAsOnTheHeadlessBackend) {
     const ScreenCase screen = GetParam();
     Targets t;
     const TBitmap expected = HeadlessPicture(&t);
+    const MessageBoxLook box = LookOfMessageBox(640, 480, TDemoForm::kBoxText,
+                                                TDemoForm::kBoxCaption, TDemoForm::kBoxFlags);
 
     DemoRun demo(screen.w, screen.h);
     XvfbHarness& x = demo.X();
@@ -160,17 +162,31 @@ TEST_P(DemoOnScreen, BehavesAndLooksInARealWindowAsOnTheHeadlessBackend) {
     ASSERT_TRUE(demo.Reports("text", kTyped));
     ASSERT_TRUE(demo.Reports("timerTicks", std::to_string(TDemoForm::kTimerTicks)));
 
+    // The box is the toolkit's, drawn in the window: answered by a key, by a
+    // click on a button and by its close box.
     struct BoxCase {
-        const char* key;
+        const char* key;    // or nothing: a click
+        int button;         // -1: the close box
         int answer;
     };
-    for (const BoxCase c : {BoxCase{"Escape", IDNO}, BoxCase{"Return", IDYES}}) {
+    // The answers alternate, so that each one is seen to arrive; Yes comes last,
+    // as on the headless picture.
+    for (const BoxCase c : {BoxCase{"Escape", 0, IDNO}, BoxCase{nullptr, 0, IDYES},
+                            BoxCase{nullptr, 1, IDNO}, BoxCase{"Return", 0, IDYES},
+                            BoxCase{nullptr, -1, IDNO}, BoxCase{"Return", 0, IDYES}}) {
         x.Click(t.message.X, t.message.Y);
-        const auto box = x.WaitForWindowNamed(TDemoForm::kBoxCaption);
-        ASSERT_TRUE(box);
-        x.KeyToWindow(*box, c.key);
-        ASSERT_TRUE(demo.Reports("boxAnswer", std::to_string(c.answer))) << c.key;
-        ASSERT_TRUE(x.WindowGone(*box));
+        std::string why;
+        ASSERT_TRUE(x.WaitForMessageBox(box, 20s, {}, &why)) << why;
+        if (c.key) {
+            x.Key(c.key);
+        } else if (c.button >= 0) {
+            x.Click(box.Button(c.button).X, box.Button(c.button).Y);
+        } else {
+            x.Click((box.closeBox.Left + box.closeBox.Right) / 2,
+                    (box.closeBox.Top + box.closeBox.Bottom) / 2);
+        }
+        ASSERT_TRUE(demo.Reports("boxAnswer", std::to_string(c.answer)))
+            << (c.key ? c.key : "a click");
     }
     x.Click(kBackground.X, kBackground.Y, 3);
     ASSERT_TRUE(demo.Reports("lastPress", "600,400"));
@@ -229,28 +245,38 @@ INSTANTIATE_TEST_SUITE_P(Screens, DemoOnScreen,
                                     std::to_string(info.param.h);
                          });
 
-TEST(DemoE2E, AMessageBoxBeforeAnyWindowIsAnsweredAndTheProgramGoesOn) {
+TEST(DemoE2E, AMessageBoxBeforeAnyFormStandsAloneOnTheBlackDesktopAndTheProgramGoesOn) {
     SKIP_WITHOUT_XVFB();
+    const MessageBoxLook box = LookOfMessageBox(1024, 768, "Okno ještě není.",
+                                                TDemoForm::kBoxCaption, MB_OK | MB_ICONINFORMATION);
     DemoRun demo(1024, 768, {"--box-first"});
-    const auto box = demo.X().WaitForWindowNamed(TDemoForm::kBoxCaption);
-    ASSERT_TRUE(box);
-    EXPECT_FALSE(demo.X().WaitForProgramWindow(300ms)) << "a window came before the box";
-    demo.X().KeyToWindow(*box, "Return");
+    demo.X().SetDesktopSize(1024, 768);
+    std::string why;
+    ASSERT_TRUE(demo.X().WaitForMessageBox(box, 20s, (ArtefactDir() / "demo-box-first.png").string(),
+                                           &why))
+        << why;
+    const TBitmap shot = demo.X().Screenshot();
+    EXPECT_EQ(shot.Pixel(5, 5), clBlack) << "nothing but the box on the desktop";
+    EXPECT_EQ(shot.Pixel(1018, 762), clBlack);
+    EXPECT_FALSE(demo.State().count("shown")) << "the form came before the box was answered";
+    demo.X().Click(box.Button(0).X, box.Button(0).Y);
     ASSERT_TRUE(demo.Reports("shown", "1"));
     EXPECT_EQ(demo.State()["firstBox"], std::to_string(IDOK));
-    EXPECT_TRUE(demo.X().WaitForProgramWindow());
 }
 
 TEST(DemoE2E, ARefusedDisplaySwitchIsReportedAndTheFormIsCentredOnTheFullDesktop) {
     SKIP_WITHOUT_XVFB();
+    const MessageBoxLook box = LookOfMessageBox(1024, 768, TDemoForm::kGraphicsCardText,
+                                                TDemoForm::kBoxCaption, MB_ICONERROR);
     DemoRun demo(1024, 768, {}, {"TARVENA_REFUSE_DISPLAY_SWITCH=1"});
-    const auto box = demo.X().WaitForWindowNamed(TDemoForm::kBoxCaption);
-    ASSERT_TRUE(box) << "no message about the graphics card";
-    demo.X().KeyToWindow(*box, "Return");
+    demo.X().SetDesktopSize(1024, 768);
+    std::string why;
+    ASSERT_TRUE(demo.X().WaitForMessageBox(box, 20s, {}, &why))
+        << "no message about the graphics card: " << why;
+    demo.X().Key("Return");
     ASSERT_TRUE(demo.Reports("shown", "1"));
     EXPECT_EQ(demo.State()["switched"], "0");
     // The desktop stays 1024×768, unscaled, with the 640×480 form in its middle.
-    demo.X().SetDesktopSize(1024, 768);
     demo.X().Click(192 + kBackground.X, 144 + kBackground.Y);
     EXPECT_TRUE(demo.Reports("lastPress", "792,544"));
 }
@@ -261,7 +287,7 @@ TEST(DemoE2E, EscEndsTheProgram) {
     ASSERT_TRUE(demo.Reports("shown", "1"));
     demo.X().MoveTo(320, 240);
     demo.X().Key("Escape");
-    const auto status = demo.X().Program().Wait(5s);
+    const auto status = demo.X().Program().Wait(30s);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }

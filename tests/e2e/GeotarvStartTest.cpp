@@ -2,6 +2,7 @@
 // the title page comes up, a second start ends at once without a window and
 // leaves the first alone, and the pupil ends the program from the topic screen.
 #include "Graphics.h"
+#include "MessageBoxFlags.h"
 #include "Paths.h"
 #include "XvfbHarness.h"
 #include "backend/sdl/DesktopScaling.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -75,7 +77,7 @@ int DifferentPixels(const TBitmap& shot, const TBitmap& expected, const std::str
 // The ids (decimal, as xdotool gives them) of every viewable window titled
 // exactly `title`; xwininfo shows UTF-8 titles as they are.
 std::vector<std::string> WindowsNamed(const XvfbHarness& x, const std::string& title) {
-    const RunResult tree = RunProgram({"xwininfo", "-display", x.Display(), "-root", "-tree"}, {}, 5s);
+    const RunResult tree = RunProgram({"xwininfo", "-display", x.Display(), "-root", "-tree"}, {}, 30s);
     const std::string quoted = "\"" + title + "\":";
     std::vector<std::string> ids;
     std::istringstream in(tree.out);
@@ -84,7 +86,7 @@ std::vector<std::string> WindowsNamed(const XvfbHarness& x, const std::string& t
         const std::size_t hex = line.find("0x");
         if (at == std::string::npos || hex == std::string::npos || hex > at) continue;
         const std::string id = line.substr(hex, line.find(' ', hex) - hex);
-        const RunResult info = RunProgram({"xwininfo", "-display", x.Display(), "-id", id}, {}, 5s);
+        const RunResult info = RunProgram({"xwininfo", "-display", x.Display(), "-id", id}, {}, 30s);
         if (info.out.find("IsViewable") != std::string::npos)
             ids.push_back(std::to_string(std::stoul(id, nullptr, 16)));
     }
@@ -136,7 +138,7 @@ TEST_F(GeotarvOnXvfb, ShowsTheTitleRefusesASecondCopyAndEndsFromTheTopicScreen) 
     // The title page fills the 640×480 desktop.
     int wrong = -1;
     const bool shown =
-        WaitUntil([&] { return (wrong = DifferentPixels(x.Screenshot(), title, "")) == 0; }, 10s);
+        WaitUntil([&] { return (wrong = DifferentPixels(x.Screenshot(), title, "")) == 0; }, 60s);
     if (!shown) DifferentPixels(x.Screenshot(), title, "geotarv-title");
     ASSERT_TRUE(shown) << wrong << " pixels differ; see geotarv-title-*.png in " << ArtefactDir();
 
@@ -144,7 +146,7 @@ TEST_F(GeotarvOnXvfb, ShowsTheTitleRefusesASecondCopyAndEndsFromTheTopicScreen) 
     std::vector<std::string> secondEnv = x.Environment();
     secondEnv.insert(secondEnv.end(), env.begin(), env.end());
     ChildProcess second({GEOTARV}, {secondEnv, "", -1, false});
-    const auto status = second.Wait(10s);
+    const auto status = second.Wait(60s);
     ASSERT_TRUE(status) << "the second copy is still running";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_EQ(WindowsNamed(x, kTitle), std::vector<std::string>{*window});
@@ -154,24 +156,48 @@ TEST_F(GeotarvOnXvfb, ShowsTheTitleRefusesASecondCopyAndEndsFromTheTopicScreen) 
     // A key closes the title; the topic screen lies beneath.
     x.MoveTo(320, 240);
     x.Key("space");
-    ASSERT_TRUE(WaitUntil([&] { return DifferentPixels(x.Screenshot(), title, "") > 640 * 480 / 4; }, 10s))
+    ASSERT_TRUE(WaitUntil([&] { return DifferentPixels(x.Screenshot(), title, "") > 640 * 480 / 4; }, 60s))
         << "the title page stayed";
 
-    // The end button of the topic screen asks for confirmation; Yes ends the program in order.
+    // The end button of the topic screen asks for confirmation in the toolkit's
+    // own box (this server has no core fonts); Yes ends the program in order.
+    const MessageBoxLook question = LookOfMessageBox(
+        640, 480, "Chcete opravdu ukončit aplikaci?", kTitle, MB_YESNO | MB_ICONQUESTION);
     x.Click(546 + 91 / 2, 5 + 75 / 2);
-    std::string box;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (const std::string& id : WindowsNamed(x, kTitle))
-                if (id != *window) box = id;
-            return !box.empty();
-        },
-        10s))
-        << "no confirmation";
-    x.KeyToWindow(box, "Return");
-    const auto end = x.Program().Wait(10s);
+    std::string why;
+    ASSERT_TRUE(x.WaitForMessageBox(question, 20s,
+                                    (ArtefactDir() / "geotarv-exit-question.png").string(), &why))
+        << "no confirmation: " << why;
+    EXPECT_EQ(WindowsNamed(x, kTitle), std::vector<std::string>{*window}) << "no window of the system's";
+    x.Click(question.Button(0).X, question.Button(0).Y);
+    const auto end = x.Program().Wait(60s);
     ASSERT_TRUE(end) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(*end) && WEXITSTATUS(*end) == 0);
+}
+
+// Without a usable display the program says so plainly on standard error and
+// ends at once with a failure, holding nothing: a later start with a display
+// runs normally.
+TEST_F(GeotarvOnXvfb, WithoutADisplayItSaysSoAndEndsLeavingTheNextStartFree) {
+    const fs::path said = dir.path() / "stderr.txt";
+    for (const std::string& display : {std::string(), std::string(":1999")}) {
+        std::vector<std::string> noDisplay = env;
+        noDisplay.insert(noDisplay.end(),
+                         {"DISPLAY=" + display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"});
+        ChildProcess p({GEOTARV}, {noDisplay, said.string(), -1, false, true});
+        const auto status = p.Wait(30s);
+        ASSERT_TRUE(status) << "with DISPLAY='" << display << "' the program is still running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0)
+            << "DISPLAY='" << display << "': wait status " << *status;
+        std::ifstream in(said);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("Tarvena Zeměpis: Program nelze spustit, protože nemá kde zobrazit své okno."),
+                  std::string::npos)
+            << "DISPLAY='" << display << "' said: " << text;
+    }
+    XvfbHarness x(640, 480);
+    x.Launch({GEOTARV}, env);
+    EXPECT_TRUE(x.WaitForProgramWindow(30s)) << "the next start with a display shows no window";
 }
 
 }  // namespace

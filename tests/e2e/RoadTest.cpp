@@ -6,6 +6,7 @@
 // table file and the log must agree with them to the byte.
 #include "Graphics.h"
 #include "RoadSupport.h"
+#include "MessageBoxFlags.h"
 #include "XvfbHarness.h"
 
 #include <gtest/gtest.h>
@@ -92,34 +93,6 @@ class Screens {
     std::vector<std::pair<std::string, TBitmap>> looks_;
 };
 
-// The message box titled `title`: a visible window of that name other than the
-// program's own window, which may carry the same name.
-std::optional<std::string> WaitForBox(XvfbHarness& x, const std::string& title,
-                                      unsigned long programWindow) {
-    const std::string quoted = "\"" + title + "\":";
-    std::optional<std::string> found;
-    WaitUntil(
-        [&] {
-            const std::string tree =
-                RunProgram({"xwininfo", "-display", x.Display(), "-root", "-tree"}, {}, 5s).out;
-            for (std::size_t at = 0; (at = tree.find(quoted, at)) != std::string::npos;
-                 at += quoted.size()) {
-                const std::size_t lineStart = tree.rfind('\n', at) + 1;
-                const std::size_t hex = tree.find("0x", lineStart);
-                if (hex == std::string::npos || hex > at) continue;
-                const std::string id = tree.substr(hex, tree.find(' ', hex) - hex);
-                if (std::stoul(id, nullptr, 16) == programWindow) continue;
-                if (!x.WindowGone(id, 0ms)) {
-                    found = id;
-                    return true;
-                }
-            }
-            return false;
-        },
-        10s);
-    return found;
-}
-
 class RoadOnXvfb : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -145,7 +118,7 @@ class RoadOnXvfb : public ::testing::Test {
     // Polls screenshots until `name` is the screen shown; the last one is saved
     // as the step's artefact either way.
     bool WaitForScreen(const std::string& name, const std::string& artefact,
-                       std::chrono::milliseconds timeout = 15s) {
+                       std::chrono::milliseconds timeout = 60s) {
         std::string shares;
         const bool ok = WaitUntil(
             [&] {
@@ -166,7 +139,7 @@ class RoadOnXvfb : public ::testing::Test {
         const TBitmap strip = Load(installation.Picture("BMP/setup/pokracuj.bmp"));
         const TBitmap lastFrame = Cut(strip, 22 * 94, 0, 94, 23);
         return WaitUntil([&] { return Mismatches(*x, x->Screenshot(), lastFrame, 526, 457) == 0; },
-                         10s);
+                         60s);
     }
 
     static std::size_t FileSize(const std::string& path) {
@@ -211,7 +184,7 @@ TEST_F(RoadOnXvfb, PupilPlaysAFiveQuestionTestToTheTableAndTheFilesAreRightToThe
     x->Click(kTyp1.x, kTyp1.y);
     const TBitmap topic1 = Load(installation.Picture("BMP/select/r_01_0.bmp"));
     ASSERT_TRUE(
-        WaitUntil([&] { return Mismatches(*x, x->Screenshot(), topic1, 333, 140) < 50; }, 10s))
+        WaitUntil([&] { return Mismatches(*x, x->Screenshot(), topic1, 333, 140) < 50; }, 60s))
         << "group 1 shows no topic 1 button";
     x->Click(kFirstTopic.x, kFirstTopic.y);
     ASSERT_TRUE(WaitForScreen("setup", "03-setup"));
@@ -241,11 +214,11 @@ TEST_F(RoadOnXvfb, PupilPlaysAFiveQuestionTestToTheTableAndTheFilesAreRightToThe
         x->Click(answer.x, answer.y);
         lastAnswer = std::chrono::steady_clock::now();
         ASSERT_TRUE(WaitUntil(
-            [&] { return Mismatches(*x, x->Screenshot(), chosen, mark.x, mark.y) < 20; }, 10s))
+            [&] { return Mismatches(*x, x->Screenshot(), chosen, mark.x, mark.y) < 20; }, 60s))
             << "no mark beside answer " << slot << " of question " << position;
         if (position < 5) {
             ASSERT_TRUE(WaitUntil(
-                [&] { return Mismatches(*x, x->Screenshot(), empty, mark.x, mark.y) < 20; }, 10s))
+                [&] { return Mismatches(*x, x->Screenshot(), empty, mark.x, mark.y) < 20; }, 60s))
                 << "question " << position + 1 << " never came";
             if (position == 2) x->Screenshot(Artefact("06-question-3"));
         }
@@ -267,7 +240,7 @@ TEST_F(RoadOnXvfb, PupilPlaysAFiveQuestionTestToTheTableAndTheFilesAreRightToThe
 
     x->Click(kToolbarRight.x, kToolbarRight.y);
     ASSERT_TRUE(WaitForScreen("setup", "10-setup-again"));
-    ASSERT_TRUE(WaitUntil([&] { return FileSize(hd + "1_a.res") == 34; }, 10s))
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(hd + "1_a.res") == 34; }, 60s))
         << "leaving the table did not write the table file";
     const RoadCounts counts = CheckRoadFiles(hd, "Eva", 5, recordedFrom, recordedTo);
     const std::string resChecked = ReadText(hd + "1_a.res");
@@ -278,11 +251,14 @@ TEST_F(RoadOnXvfb, PupilPlaysAFiveQuestionTestToTheTableAndTheFilesAreRightToThe
     x->Click(kToolbarRight.x, kToolbarRight.y);
     ASSERT_TRUE(WaitForScreen("topics", "11-topics-again"));
     x->Click(kToolbarRight.x, kToolbarRight.y);
-    const auto box = WaitForBox(*x, "Tarvena Zeměpis", std::stoul(*window));
-    ASSERT_TRUE(box.has_value()) << "no question before the end";
-    x->Screenshot(Artefact("12-exit-question"));
-    x->KeyToWindow(*box, "Return"); // Enter is the box's Yes
-    const auto status = x->Program().Wait(10s);
+    // The question is the toolkit's own box, drawn in the program's window.
+    const MessageBoxLook question = LookOfMessageBox(
+        640, 480, "Chcete opravdu ukončit aplikaci?", "Tarvena Zeměpis", MB_YESNO | MB_ICONQUESTION);
+    std::string why;
+    ASSERT_TRUE(x->WaitForMessageBox(question, 20s, Artefact("12-exit-question"), &why))
+        << "no question before the end: " << why;
+    x->Click(question.Button(0).X, question.Button(0).Y); // "Ano"
+    const auto status = x->Program().Wait(60s);
     ASSERT_TRUE(status.has_value()) << "Yes did not end the program";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 

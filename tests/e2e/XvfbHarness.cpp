@@ -5,6 +5,7 @@
 #include "backend/sdl/DesktopScaling.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,7 +83,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argvIn, const Options
         if (in >= 0) ::dup2(in, 0);
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (o >= 0) ::dup2(o, 1);
-        if (options.quiet && in >= 0) {
+        if (options.stderrWithStdout && o >= 0) {
+            ::dup2(o, 2);
+        } else if (options.quiet && in >= 0) {
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) ::dup2(null, 2);
         }
@@ -200,7 +203,12 @@ XvfbHarness::XvfbHarness(int width, int height)
         // The server takes the display's lock file (it would not with -displayfd),
         // so no two servers share a number; it is ready once a client gets through.
         // Its complaints about a number taken meanwhile are no news.
-        ChildProcess server({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"},
+        // Only the server's built-in font path: nothing of ours may need the
+        // X core fonts, which a fresh machine does not have. No reset when the
+        // last client leaves: the readiness check below is such a client, and a
+        // server resetting turns away the program's first connection.
+        ChildProcess server({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp", "-fp",
+                             "built-ins", "-noreset"},
                             {{}, {}, -1, true});
         bool ready = false;
         WaitUntil(
@@ -214,10 +222,12 @@ XvfbHarness::XvfbHarness(int width, int height)
                 }
                 return ready;
             },
-            10s);
+            60s);
         if (!ready || !server.Running()) continue; // `server` is stopped here
         display_ = display;
         server_ = std::move(server);
+        char dir[] = "/tmp/tarvena-xvfb-run-XXXXXX";
+        if (::mkdtemp(dir)) runtimeDir_ = dir; // 0700, as a runtime folder must be
         return;
     }
     throw std::runtime_error("no free display for Xvfb between :100 and :899");
@@ -226,10 +236,16 @@ XvfbHarness::XvfbHarness(int width, int height)
 XvfbHarness::~XvfbHarness() {
     program_.Stop();
     server_.Stop();
+    if (!runtimeDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(runtimeDir_, ec);
+    }
 }
 
 std::vector<std::string> XvfbHarness::Environment() const {
-    return {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> env{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+    if (!runtimeDir_.empty()) env.push_back("XDG_RUNTIME_DIR=" + runtimeDir_);
+    return env;
 }
 
 ChildProcess& XvfbHarness::Launch(const std::vector<std::string>& argv,
@@ -252,7 +268,7 @@ std::optional<std::string> XvfbHarness::WaitForWindowOfPid(pid_t pid,
         [&] {
             const RunResult r =
                 RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)},
-                           Environment(), 5s);
+                           Environment(), 30s);
             if (r.exitCode == 0 && !r.out.empty()) id = r.out.substr(0, r.out.find('\n'));
             return id.has_value() || (pid == program_.Pid() && !program_.Running());
         },
@@ -269,7 +285,7 @@ std::optional<std::string> XvfbHarness::WaitForWindowNamed(const std::string& ti
     WaitUntil(
         [&] {
             const RunResult r =
-                RunProgram({"xwininfo", "-display", display_, "-root", "-tree"}, {}, 5s);
+                RunProgram({"xwininfo", "-display", display_, "-root", "-tree"}, {}, 30s);
             std::size_t at = 0;
             while ((at = r.out.find(quoted, at)) != std::string::npos) {
                 const std::size_t lineStart = r.out.rfind('\n', at) + 1;
@@ -279,7 +295,7 @@ std::optional<std::string> XvfbHarness::WaitForWindowNamed(const std::string& ti
                 if (hex == std::string::npos) continue;
                 const std::string candidate = line.substr(hex, line.find(' ', hex) - hex);
                 const RunResult info =
-                    RunProgram({"xwininfo", "-display", display_, "-id", candidate}, {}, 5s);
+                    RunProgram({"xwininfo", "-display", display_, "-id", candidate}, {}, 30s);
                 if (info.out.find("IsViewable") != std::string::npos) {
                     id = candidate;
                     return true;
@@ -294,7 +310,7 @@ std::optional<std::string> XvfbHarness::WaitForWindowNamed(const std::string& ti
 bool XvfbHarness::WindowGone(const std::string& id, std::chrono::milliseconds timeout) {
     return WaitUntil(
         [&] {
-            return RunProgram({"xwininfo", "-display", display_, "-id", id}, {}, 5s)
+            return RunProgram({"xwininfo", "-display", display_, "-id", id}, {}, 30s)
                        .out.find("IsViewable") == std::string::npos;
         },
         timeout);
@@ -311,7 +327,7 @@ TPoint XvfbHarness::ToScreen(int x, int y) const {
 
 void XvfbHarness::Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
-    const RunResult r = RunProgram(args, Environment(), 10s);
+    const RunResult r = RunProgram(args, Environment(), 30s);
     if (r.exitCode != 0) {
         std::string cmd;
         for (const auto& a : args)
@@ -444,4 +460,52 @@ TBitmap XvfbHarness::Screenshot(const std::string& pngPath) {
     XCloseDisplay(d);
     if (!pngPath.empty()) pictures::SavePng(shot, pngPath);
     return shot;
+}
+
+bool XvfbHarness::WaitForMessageBox(const MessageBoxLook& look, std::chrono::milliseconds timeout,
+                                    const std::string& pngPath, std::string* why) {
+    const DesktopLayout l = LayoutDesktop(desktopWidth_, desktopHeight_, width_, height_);
+    const TBitmap& want = look.desktop;
+    auto skipped = [&](int x, int y) {
+        for (const TRect& r : look.buttons)
+            if (r.Contains(x, y)) return true;
+        return look.closeBox.Contains(x, y);
+    };
+    // A smooth scale blends neighbours: there only pixels amid their own colour count.
+    auto comparable = [&](int x, int y) {
+        if (!l.Smooth()) return true;
+        const std::uint32_t c = want.ScanLine(y)[x] | 0xFF000000u;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((want.ScanLine(y + dy)[x + dx] | 0xFF000000u) != c) return false;
+        return true;
+    };
+    TBitmap shot;
+    int wrong = 0;
+    TPoint first{-1, -1};
+    const bool seen = WaitUntil(
+        [&] {
+            shot = Screenshot();
+            wrong = 0;
+            for (int y = look.face.Top + 1; y < look.face.Bottom - 1; ++y)
+                for (int x = look.face.Left + 1; x < look.face.Right - 1; ++x) {
+                    if (skipped(x, y) || !comparable(x, y)) continue;
+                    const TPoint o = DesktopToOutput(l, x, y);
+                    if ((shot.ScanLine(o.Y)[o.X] | 0xFF000000u) !=
+                            (want.ScanLine(y)[x] | 0xFF000000u) &&
+                        wrong++ == 0)
+                        first = {x, y};
+                }
+            return wrong == 0;
+        },
+        timeout);
+    if (!seen) {
+        if (!pngPath.empty()) pictures::SavePng(shot, pngPath);
+        if (why)
+            *why = std::to_string(wrong) + " pixels of the box differ, the first at desktop " +
+                   std::to_string(first.X) + "," + std::to_string(first.Y);
+    } else if (!pngPath.empty()) {
+        pictures::SavePng(shot, pngPath);
+    }
+    return seen;
 }

@@ -24,6 +24,7 @@ class ChildProcess {
         std::string stdoutPath;       // empty: /dev/null
         int passFd = -1;              // handed to the child as its descriptor 3
         bool quiet = false;  // standard error to /dev/null instead of the test's
+        bool stderrWithStdout = false;  // standard error into stdoutPath too
     };
     ChildProcess() = default;
     // Throws std::runtime_error when the program is not found or cannot start.
@@ -56,7 +57,20 @@ struct RunResult {
     std::string out;
 };
 RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-                     std::chrono::milliseconds timeout = 10s);
+                     std::chrono::milliseconds timeout = 60s);
+
+// The toolkit's message box as the program shows it on its desktop, drawn by
+// the headless backend: the picture, and where its parts are (desktop pixels).
+struct MessageBoxLook {
+    TBitmap desktop;             // the box alone on a black desktop
+    TRect face;                  // the opaque middle of the box
+    std::vector<TRect> buttons;  // left to right
+    TRect closeBox;
+    TPoint Button(std::size_t i) const;  // the middle of a button
+};
+// Must not be called while the test process runs a toolkit of its own.
+MessageBoxLook LookOfMessageBox(int desktopW, int desktopH, const std::string& text,
+                                const std::string& caption, unsigned flags);
 
 class XvfbHarness {
   public:
@@ -71,7 +85,9 @@ class XvfbHarness {
     const std::string& Display() const { return display_; }
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
-    // DISPLAY and a silent audio driver, for programs started on this server.
+    // DISPLAY, a silent audio driver and a runtime folder of this server's own
+    // (no single-instance token is shared with other tests), for programs
+    // started on this server; a caller's own values win.
     std::vector<std::string> Environment() const;
 
     // Starts a program on this display; its standard output goes to `stdoutPath`.
@@ -80,15 +96,17 @@ class XvfbHarness {
                          const std::string& stdoutPath = {});
     ChildProcess& Program() { return program_; }
 
+    // Waits are for events, with limits meant for a loaded machine (shared CI
+    // runners): they end as soon as what they wait for happens.
     // The id of a visible window of the launched program, once there is one.
-    std::optional<std::string> WaitForProgramWindow(std::chrono::milliseconds timeout = 10s);
+    std::optional<std::string> WaitForProgramWindow(std::chrono::milliseconds timeout = 60s);
     // The same for any process (a test that shows a window itself).
     std::optional<std::string> WaitForWindowOfPid(pid_t pid,
-                                                  std::chrono::milliseconds timeout = 10s);
+                                                  std::chrono::milliseconds timeout = 60s);
     // The id of a visible window whose title is exactly `title`.
     std::optional<std::string> WaitForWindowNamed(const std::string& title,
-                                                  std::chrono::milliseconds timeout = 10s);
-    bool WindowGone(const std::string& id, std::chrono::milliseconds timeout = 5s);
+                                                  std::chrono::milliseconds timeout = 60s);
+    bool WindowGone(const std::string& id, std::chrono::milliseconds timeout = 30s);
 
     // The virtual desktop the program shows full screen; clicks are aimed through
     // the same scaling the program uses.
@@ -107,6 +125,11 @@ class XvfbHarness {
     // The whole X screen (24-bit, as the server holds it), also saved as a PNG
     // when a path is given.
     TBitmap Screenshot(const std::string& pngPath = {});
+    // Waits until the box shows on the screen, its face pixel for pixel (the
+    // buttons, which light up under the pointer, left out); on failure the last
+    // screenshot is kept at `pngPath` when given, and `why` tells what differed.
+    bool WaitForMessageBox(const MessageBoxLook& look, std::chrono::milliseconds timeout,
+                           const std::string& pngPath = {}, std::string* why = nullptr);
 
   private:
     void Xdotool(std::vector<std::string> args);
@@ -116,6 +139,7 @@ class XvfbHarness {
     std::string display_;
     int width_, height_;
     int desktopWidth_, desktopHeight_;
+    std::string runtimeDir_;
     ChildProcess server_;
     ChildProcess program_;
 };

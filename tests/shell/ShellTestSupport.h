@@ -193,9 +193,10 @@ public:
         rec_.setModes.push_back(m);
         HeadlessBackend::SetMode(m);
     }
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    int MessageBoxShown(const std::string& text, const std::string& caption,
+                        unsigned flags) override {
         if (onBox) onBox(*this, text);
-        return HeadlessBackend::MessageBox(text, caption, flags);
+        return HeadlessBackend::MessageBoxShown(text, caption, flags);
     }
 
 private:

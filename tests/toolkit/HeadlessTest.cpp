@@ -67,9 +67,9 @@ TEST(HeadlessBackendTest, ModesAreRecordedAndCanBeRefused) {
 TEST(HeadlessBackendTest, BoxesAndFoldersAreAnsweredFromTheScript) {
     HeadlessBackend b;
     b.boxAnswers = {IDNO};
-    EXPECT_EQ(b.MessageBox("a", "c", MB_YESNO | MB_ICONQUESTION), IDNO);
-    EXPECT_EQ(b.MessageBox("b", "c", MB_YESNO), IDYES);
-    EXPECT_EQ(b.MessageBox("c", "c", MB_OK | MB_ICONERROR), IDOK);
+    EXPECT_EQ(b.MessageBoxShown("a", "c", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(b.MessageBoxShown("b", "c", MB_YESNO), IDYES);
+    EXPECT_EQ(b.MessageBoxShown("c", "c", MB_OK | MB_ICONERROR), IDOK);
     ASSERT_EQ(b.shownBoxes.size(), 3u);
     EXPECT_EQ(b.shownBoxes[0].answer, IDNO);
     EXPECT_EQ(b.shownBoxes[2].flags, MB_OK | MB_ICONERROR);

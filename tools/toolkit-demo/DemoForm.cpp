@@ -139,8 +139,7 @@ void TDemoForm::TlacitkoClick(TObject*) {
 }
 
 void TDemoForm::ZpravaClick(TObject*) {
-    state_.boxAnswer = Application->MessageBox("Chcete pokračovat?\n\rDruhý řádek zprávy.",
-                                               kBoxCaption, MB_YESNO | MB_ICONQUESTION);
+    state_.boxAnswer = Application->MessageBox(kBoxText, kBoxCaption, kBoxFlags);
     Changed();
 }
 

@@ -3,6 +3,7 @@
 // program shows it in a real window; the end-to-end test builds the same form
 // on the headless backend and compares the two pictures.
 #include "Forms.h"
+#include "MessageBoxFlags.h"
 
 #include <functional>
 #include <string>
@@ -29,6 +30,11 @@ class TDemoForm : public TForm {
     static constexpr unsigned kTimerInterval = 100;
     static constexpr const char* kTitle = "Ukázka toolkitu";
     static constexpr const char* kBoxCaption = "Ukázka toolkitu: zpráva";
+    static constexpr const char* kBoxText = "Chcete pokračovat?\n\rDruhý řádek zprávy.";
+    static constexpr unsigned kBoxFlags = MB_YESNO | MB_ICONQUESTION;
+    static constexpr const char* kGraphicsCardText =
+        "Grafická karta neumožňuje okamžité přepnutí rozlišení monitoru.\n\r"
+        "Bude uchováno aktuální rozlišení.";
 
     TImage* Obrazek;
     TLabel* Nadpis;

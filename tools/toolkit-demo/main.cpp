@@ -62,9 +62,8 @@ int main(int argc, char** argv) {
     if (switched) {
         backend.SetMode(wanted);
     } else {
-        Application->MessageBox("Grafická karta neumožňuje okamžité přepnutí rozlišení "
-                                "monitoru.\n\rBude uchováno aktuální rozlišení.",
-                                TDemoForm::kBoxCaption, MB_ICONERROR);
+        Application->MessageBox(TDemoForm::kGraphicsCardText, TDemoForm::kBoxCaption,
+                                MB_ICONERROR);
     }
     extra += "switched=" + std::to_string(switched) + "\n";
 

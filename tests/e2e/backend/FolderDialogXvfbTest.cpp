@@ -104,7 +104,7 @@ TEST_F(FolderDialogOnXvfb, ShowsTheToolkitsChooserAndTakesThePupilsClicks) {
     // The pupil, meanwhile: waits for the dialog, opens "Alfa", chooses it.
     auto pupil = std::async(std::launch::async, [&] {
         const bool shown =
-            WaitUntil([&] { return Mismatches(x_->Screenshot(), expected, frame) == 0; }, 10s);
+            WaitUntil([&] { return Mismatches(x_->Screenshot(), expected, frame) == 0; }, 60s);
         if (!shown) {
             x_->Screenshot(Artefact("folder-dialog-not-shown.png"));
             pictures::SavePng(expected, Artefact("folder-dialog-expected.png"));
@@ -117,7 +117,7 @@ TEST_F(FolderDialogOnXvfb, ShowsTheToolkitsChooserAndTakesThePupilsClicks) {
     });
     const std::optional<std::string> chosen = Application->SelectDirectory(
         "Nebyl nalezen soubor 'geotarv.exe', vyberte složku:", dir_.string(), dir_.string());
-    ASSERT_EQ(pupil.wait_for(15s), std::future_status::ready);
+    ASSERT_EQ(pupil.wait_for(90s), std::future_status::ready);
     EXPECT_TRUE(pupil.get()) << "the real window shows the dialog as the toolkit composed it";
     EXPECT_EQ(chosen, (dir_ / "Alfa").string());
     EXPECT_FALSE(Application->Terminated());

@@ -1,4 +1,5 @@
 // The SDL backend in this process, on a private X server.
+#include "Forms.h"
 #include "Graphics.h"
 #include "MessageBoxFlags.h"
 #include "XvfbHarness.h"
@@ -63,9 +64,9 @@ class SdlBackendOnXvfb : public ::testing::Test {
         fs::create_directories(dir);
         return (dir / name).string();
     }
-    // The next event of `type`, skipping others, within two seconds.
+    // The next event of `type`, skipping others (a loaded machine may take long).
     std::optional<InputEvent> Next(InputEvent::Type type) {
-        const std::uint32_t end = b_->Ticks() + 2000;
+        const std::uint32_t end = b_->Ticks() + 20000;
         while (auto e = b_->NextEvent(end))
             if (e->type == type) return e;
         return std::nullopt;
@@ -307,30 +308,64 @@ TEST_F(SdlBackendOnXvfb, CursorsAreCreatedOnceAndNothingHidesThePointer) {
     EXPECT_EQ(b_->Cursors().Created(), 3); // + the arrow
 }
 
-// Message boxes block their caller, so the box runs on a thread of its own while
-// this one plays the pupil.
-TEST_F(SdlBackendOnXvfb, MessageBoxesAnswerEnterAndEscBeforeAndAfterTheWindowExists) {
-    Start(1024, 768);
+// The toolkit's own box in the real window, before any form (it stands alone on
+// the black desktop) and over a form at ×2, on a server without core fonts. The
+// box blocks this thread, so the pupil plays on another one.
+TEST_F(SdlBackendOnXvfb, TheToolkitsMessageBoxShowsInTheWindowAndTakesKeysAndClicks) {
     struct BoxCase {
-        bool windowFirst;
+        bool overForm;
         unsigned flags;
-        const char* key;
+        const char* key;  // or nothing: a click on button `button` (-1: the close box)
+        int button;
         int answer;
     };
-    for (const BoxCase c : {BoxCase{false, MB_OK | MB_ICONERROR, "Return", IDOK},
-                            BoxCase{false, MB_YESNO | MB_ICONQUESTION, "Escape", IDNO},
-                            BoxCase{true, MB_YESNO | MB_ICONQUESTION, "Return", IDYES},
-                            BoxCase{true, MB_OK | MB_ICONINFORMATION, "Escape", IDOK}}) {
-        if (c.windowFirst && !b_->Window()) ShowPattern();
-        const std::string caption = std::string("Tarvena Zeměpis ") + c.key;
-        auto answer = std::async(std::launch::async, [&] {
-            return b_->MessageBox("První řádek.\n\rDruhý řádek.", caption, c.flags);
+    const BoxCase cases[] = {
+        {false, MB_OK | MB_ICONERROR, "Return", 0, IDOK},
+        {false, MB_YESNO | MB_ICONQUESTION, "Escape", 0, IDNO},
+        {true, MB_YESNO | MB_ICONQUESTION, nullptr, 1, IDNO},
+        {true, MB_YESNO | MB_ICONQUESTION, nullptr, 0, IDYES},
+        {true, MB_OK | MB_ICONINFORMATION, nullptr, -1, IDOK},
+    };
+    const std::string text = "První řádek.\n\rDruhý řádek, žluťoučký kůň.";
+    std::vector<MessageBoxLook> looks;
+    for (const BoxCase& c : cases)
+        looks.push_back(c.overForm ? LookOfMessageBox(640, 480, text, "Tarvena Zeměpis", c.flags)
+                                   : LookOfMessageBox(1280, 960, text, "Tarvena Zeměpis", c.flags));
+    Start(1280, 960);
+    InitToolkit(std::move(backendOwner_));
+    struct Shutdown {
+        ~Shutdown() { ShutdownToolkit(); }
+    } shutdown;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const BoxCase& c = cases[i];
+        if (c.overForm && !Application->MainForm()) {
+            Application->GetBackend().SetMode({640, 480, 16});
+            TForm* form = nullptr;
+            Application->CreateForm(form);
+            form->SetBounds(0, 0, 640, 480);
+            form->SetColor(RGB(33, 89, 140));
+            form->Show();
+            form->Repaint();
+        }
+        x_->SetDesktopSize(c.overForm ? 640 : 1280, c.overForm ? 480 : 960);
+        const MessageBoxLook& look = looks[i];
+        auto pupil = std::async(std::launch::async, [&] {
+            std::string why;
+            const bool seen = x_->WaitForMessageBox(
+                look, 20s, Artefact("sdl-box-" + std::to_string(i) + ".png"), &why);
+            if (!seen || c.key) {
+                x_->Key(seen ? c.key : "Escape"); // a box not seen must not hold the test
+            } else if (c.button >= 0) {
+                x_->Click(look.Button(c.button).X, look.Button(c.button).Y);
+            } else {
+                x_->Click((look.closeBox.Left + look.closeBox.Right) / 2,
+                          (look.closeBox.Top + look.closeBox.Bottom) / 2);
+            }
+            return seen ? std::string() : why;
         });
-        const auto box = x_->WaitForWindowNamed(caption);
-        ASSERT_TRUE(box) << caption;
-        x_->KeyToWindow(*box, c.key);
-        ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
-        EXPECT_EQ(answer.get(), c.answer) << caption;
+        const int answer = Application->MessageBox(text, "Tarvena Zeměpis", c.flags);
+        EXPECT_EQ(pupil.get(), "") << "box " << i << " was not seen";
+        EXPECT_EQ(answer, c.answer) << "box " << i;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -82,13 +84,41 @@ TEST_F(SdlSoundTest, PathsAreFoundWithBackslashesAndInAnyLetterCase) {
     EXPECT_GT(sound.QueuedBytes(), 0u);
 }
 
-TEST_F(SdlSoundTest, WithoutAnAudioDeviceEverythingIsSilent) {
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SdlSound sound;
-    EXPECT_NO_THROW(sound.Play(File("long.wav"), 0));
-    EXPECT_FALSE(sound.DeviceOpen());
-    EXPECT_FALSE(sound.NextTidy());
-    EXPECT_NO_THROW(sound.Play(File("short.wav"), 5));
+// What a piece of code wrote to standard error.
+template <class F> std::string Stderr(const fs::path& file, F f) {
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, 2);
+    ::close(out);
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// No driver at all, and (on a machine without a sound card) a driver whose
+// device cannot be opened: the probe happens once, says so in one line, and
+// every later sound is silent without another word.
+TEST_F(SdlSoundTest, WithoutAnAudioDeviceEverythingIsSilentAfterOneNotice) {
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        SdlSound sound;
+        bool opened = false;
+        const std::string said = Stderr(dir_ / "stderr.txt", [&] {
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_NO_THROW(sound.Play(File(i % 2 ? "short.wav" : "long.wav"), i * 3000));
+                opened = opened || sound.DeviceOpen();
+                sound.Tidy(i * 3000 + 2999);
+            }
+        });
+        if (opened) continue; // this machine can play sounds with that driver
+        EXPECT_FALSE(sound.Available()) << driver;
+        EXPECT_FALSE(sound.NextTidy()) << driver;
+        EXPECT_EQ(said, "Zvukové zařízení není k dispozici, zvuky jsou vypnuté.\n") << driver;
+    }
 }
 
 TEST_F(SdlSoundTest, TheDeviceClosesAWhileAfterTheLastSoundEnds) {

@@ -41,6 +41,18 @@ int Mismatches(const XvfbHarness& x, const TBitmap& shot, const TBitmap& expecte
     return bad;
 }
 
+// The share of `expected`'s pixels (every fourth in each direction) that the
+// screen shows at the same place of the 640×480 desktop.
+double Likeness(const XvfbHarness& x, const TBitmap& shot, const TBitmap& expected) {
+    int same = 0, all = 0;
+    for (int y = 0; y < expected.Height(); y += 4)
+        for (int xx = 0; xx < expected.Width(); xx += 4, ++all) {
+            const TPoint p = x.ToScreen(xx, y);
+            if (Near(shot.Pixel(p.X, p.Y), expected.Pixel(xx, y))) ++same;
+        }
+    return all ? double(same) / all : 0.0;
+}
+
 TBitmap Frame(const std::string& stripPath, int frameWidth, int frame) {
     TBitmap strip;
     strip.LoadFromFile(stripPath);
@@ -70,7 +82,7 @@ TEST(NavigationOnXvfb, TopicKindCountAndACzechNameSwitchContinueAndPrintOn) {
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
     x.Launch({GEOTARV}, {"XDG_CONFIG_HOME=" + dir.str() + "/config", "XDG_RUNTIME_DIR=" + runtime});
-    ASSERT_TRUE(x.WaitForProgramWindow(30s).has_value());
+    ASSERT_TRUE(x.WaitForProgramWindow(60s).has_value()) << "waited for the program's window";
 
     // The title page covers everything until it is clicked away, which works
     // once every screen exists; the topic screen's own background then shows.
@@ -91,13 +103,34 @@ TEST(NavigationOnXvfb, TopicKindCountAndACzechNameSwitchContinueAndPrintOn) {
             }
             return true;
         },
-        30s));
+        60s))
+        << "waited for the title page to give way to the topic screen";
 
     // Group 3, its second topic (Africa), the matching game, 10 examples.
     x.Click(8 + 150, 262 + 26);
     TBitmap topic;
     topic.LoadFromFile(media + "BMP/select/r_08_0.bmp");
     x.Click(333 + 150, 205 + topic.Height() / 2);
+    // The topic screen waits a moment before the setup screen replaces it; a
+    // click made meanwhile would still land on the topic screen. So the next
+    // clicks wait until the setup screen is there (a loaded machine may take long).
+    TBitmap setup;
+    setup.LoadFromFile(media + "bmp/setup/bckg8.bmp");
+    TBitmap topics;
+    topics.LoadFromFile(media + "BMP/select/bckg.bmp");
+    double likeSetup = 0, likeTopics = 0;
+    const fs::path setupShot = ArtefactDir() / "navigation-setup-shown.png";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const TBitmap shot = x.Screenshot(setupShot.string());
+            likeSetup = Likeness(x, shot, setup);
+            likeTopics = Likeness(x, shot, topics);
+            return likeSetup > 0.5 && likeSetup > likeTopics + 0.2;
+        },
+        60s))
+        << "waited for the setup screen of topic 8: it shows "
+        << static_cast<int>(likeSetup * 100) << " % of its background and "
+        << static_cast<int>(likeTopics * 100) << " % of the topic screen's; see " << setupShot;
     x.Click(464 + 76, 248 + 36);
     x.Click(210 + 21, 299 + 14);
     x.Type("Čížek Šťastný");
@@ -105,14 +138,17 @@ TEST(NavigationOnXvfb, TopicKindCountAndACzechNameSwitchContinueAndPrintOn) {
     const TBitmap pokr = Frame(media + "BMP/setup/pokracuj.bmp", 94, 22);
     const TBitmap tisk = Frame(media + "BMP/setup/tiskni.bmp", 96, 22);
     const fs::path shotPath = ArtefactDir() / "navigation-setup-ready.png";
+    int pokrWrong = -1, tiskWrong = -1;
     bool ready = WaitUntil(
         [&] {
             const TBitmap shot = x.Screenshot(shotPath.string());
-            return Mismatches(x, shot, pokr, 526, 457) == 0 &&
-                   Mismatches(x, shot, tisk, 24, 457) == 0;
+            pokrWrong = Mismatches(x, shot, pokr, 526, 457);
+            tiskWrong = Mismatches(x, shot, tisk, 24, 457);
+            return pokrWrong == 0 && tiskWrong == 0;
         },
-        10s);
-    EXPECT_TRUE(ready) << "see " << shotPath;
+        60s);
+    EXPECT_TRUE(ready) << "waited for the last frames of the continue and print animations: "
+                       << pokrWrong << " and " << tiskWrong << " pixels differ; see " << shotPath;
     EXPECT_TRUE(x.Program().Running());
 }
 

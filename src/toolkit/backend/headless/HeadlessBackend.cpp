@@ -36,6 +36,19 @@ std::optional<InputEvent> HeadlessBackend::NextEvent(std::optional<std::uint32_t
             return e;
         }
     }
+    // A box left to the input when the script has none for it (or only timers
+    // far away): closed as by Esc, so that a test cannot wait for ever.
+    constexpr std::uint32_t kBoxPatienceMs = 600000;
+    if (BoxWaitsForInput() && queue_.empty()) {
+        ShownBox& box = shownBoxes[openBoxes_.back().index];
+        if (!deadline || !Before(*deadline, box.tick + kBoxPatienceMs)) {
+            box.unanswered = true;
+            InputEvent esc;
+            esc.type = InputEvent::Type::KeyDown;
+            esc.key = Key::Escape;
+            return esc;
+        }
+    }
     if (deadline) {
         if (Before(now, *deadline)) clock_.Set(*deadline);
         return std::nullopt;
@@ -67,15 +80,27 @@ void HeadlessBackend::PlaySound(const std::string& path) {
     sounds.push_back(PlayedSound{path, clock_.Now()});
 }
 
-int HeadlessBackend::MessageBox(const std::string& text, const std::string& caption,
-                                unsigned flags) {
+bool HeadlessBackend::BoxWaitsForInput() const {
+    return !openBoxes_.empty() && openBoxes_.back().byInput;
+}
+
+int HeadlessBackend::MessageBoxShown(const std::string& text, const std::string& caption,
+                                     unsigned flags) {
     int answer = (flags & 0x0Fu) == MB_YESNO ? IDYES : IDOK;
     if (!boxAnswers.empty()) {
         answer = boxAnswers.front();
         boxAnswers.pop_front();
     }
-    shownBoxes.push_back(ShownBox{text, caption, flags, answer, clock_.Now()});
+    openBoxes_.push_back(OpenBox{shownBoxes.size(), answer == kAnswerByInput});
+    shownBoxes.push_back(ShownBox{text, caption, flags, answer, clock_.Now(), frame_, false});
+    if (onBoxShown) onBoxShown(shownBoxes.back());
     return answer;
+}
+
+void HeadlessBackend::MessageBoxClosed(int answer) {
+    if (openBoxes_.empty()) return;
+    shownBoxes[openBoxes_.back().index].answer = answer;
+    openBoxes_.pop_back();
 }
 
 FolderChoice HeadlessBackend::SelectDirectory(const std::string& prompt, const std::string& root,

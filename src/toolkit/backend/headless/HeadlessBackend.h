@@ -7,6 +7,7 @@
 #include "Ticks.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ public:
     void SetMode(const DisplayMode& mode) override;
     void SetCursor(const CursorHandle& cursor) override { cursor_ = cursor; }
     void PlaySound(const std::string& path) override;
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    int MessageBoxShown(const std::string& text, const std::string& caption,
+                        unsigned flags) override;
+    void MessageBoxClosed(int answer) override;
     FolderChoice SelectDirectory(const std::string& prompt, const std::string& root,
                                  const std::string& folder) override;
 
@@ -37,9 +40,24 @@ public:
     bool QuitWhenIdle = false;
     bool RefuseModes = false;  // TestMode answers no (a display that cannot switch)
 
-    struct ShownBox { std::string text, caption; unsigned flags; int answer; std::uint32_t tick; };
-    std::deque<int> boxAnswers;  // next answers; when empty: IDOK for OK boxes, IDYES for Yes/No
+    struct ShownBox {
+        std::string text, caption;
+        unsigned flags;
+        int answer;  // the box's answer once it closed
+        std::uint32_t tick;
+        TBitmap screen;  // the desktop as presented with the box open
+        bool unanswered = false;  // waited for input that never came; closed as by Esc
+    };
+    // Next answers; when empty: IDOK for OK boxes, IDYES for Yes/No.
+    // kAnswerByInput leaves that box open for the scripted input to answer.
+    static constexpr int kAnswerByInput = 0;
+    std::deque<int> boxAnswers;
     std::vector<ShownBox> shownBoxes;
+    // Called when a box is on the screen, before its scripted answer is given
+    // (a test may look at it, or queue the input that answers it).
+    std::function<void(const ShownBox&)> onBoxShown;
+    // The innermost open box waits for the scripted input.
+    bool BoxWaitsForInput() const;
     struct DirectoryCall { std::string prompt, root, folder; };
     std::deque<std::optional<std::string>> directoryAnswers;
     // False: as a system without a chooser of its own (the toolkit's shows instead).
@@ -61,4 +79,6 @@ private:
     TBitmap frame_;
     int presents_ = 0;
     CursorHandle cursor_;
+    struct OpenBox { std::size_t index; bool byInput; };
+    std::vector<OpenBox> openBoxes_;  // innermost last
 };

@@ -90,6 +90,18 @@ void Robot::LaterClick(std::uint32_t delayMs, int x, int y) {
     Later(delayMs, Mouse(InputEvent::Type::MouseUp, x, y));
 }
 
+void Robot::LaterClick(std::uint32_t delayMs, const TControl* c) {
+    const TPoint p = c->ClientToScreen({c->Width() / 2, c->Height() / 2});
+    LaterClick(delayMs, p.X, p.Y);
+}
+
+void Robot::LaterKey(std::uint32_t delayMs, Key k) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = k;
+    Later(delayMs, e);
+}
+
 void Robot::Advance(std::uint32_t ms) {
     const std::uint32_t end = b_.Ticks() + ms;
     while (static_cast<std::int32_t>(b_.Ticks() - end) < 0)
@@ -102,7 +114,13 @@ void Robot::Pump() {
 }
 
 TForm* Robot::FindForm(const std::string& name) const {
-    return Screen ? Screen->FindForm(name) : nullptr;
+    if (!Screen) return nullptr;
+    if (TForm* f = Screen->FindForm(name)) return f;
+    // An open message box, the innermost first.
+    const auto boxes = Screen->ModalBoxes();
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        if ((*it)->Name == name) return *it;
+    return nullptr;
 }
 
 TControl* Robot::FindControl(const std::string& formName, const std::string& controlName) const {

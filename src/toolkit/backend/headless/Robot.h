@@ -29,6 +29,8 @@ public:
     // when the program's waits or Advance reach its tick (to act during a pause).
     void Later(std::uint32_t delayMs, const InputEvent& e);
     void LaterClick(std::uint32_t delayMs, int x, int y);
+    void LaterClick(std::uint32_t delayMs, const TControl* c);
+    void LaterKey(std::uint32_t delayMs, Key k);
     // Lets `ms` of virtual time pass while the program runs (timers, waits).
     void Advance(std::uint32_t ms);
     // Handles everything that is due now.
@@ -36,6 +38,9 @@ public:
 
     // Answers for the next message boxes (IDOK, IDYES, IDNO), in order.
     void AnswerNextBox(int answer) { b_.boxAnswers.push_back(answer); }
+    // Leaves the next box open: the input queued with Later answers it (or, when
+    // none comes, it is closed as by Esc and marked unanswered).
+    void AnswerNextBoxByInput() { b_.boxAnswers.push_back(HeadlessBackend::kAnswerByInput); }
     const std::vector<HeadlessBackend::ShownBox>& Boxes() const { return b_.shownBoxes; }
     void AnswerNextDirectory(std::optional<std::string> folder) { b_.directoryAnswers.push_back(folder); }
     const std::vector<HeadlessBackend::PlayedSound>& Sounds() const { return b_.sounds; }

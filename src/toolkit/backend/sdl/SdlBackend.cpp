@@ -3,7 +3,6 @@
 #include "Exception.h"
 #include "FolderChooser.h"
 #include "Graphics.h"
-#include "SdlMessageBox.h"
 #include "Ticks.h"
 
 #include <algorithm>
@@ -28,10 +27,23 @@ SdlBackendImpl::SdlBackendImpl(const SdlOptions& options)
     // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // A message box or the folder chooser takes the focus; the desktop must stay.
+    // The system's folder chooser takes the focus; the desktop must stay.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+        throw ENoDisplay(std::string("Cannot open the display: ") + SDL_GetError());
+    // Without a usable display SDL falls back to drivers that show nothing; a
+    // program there would wait for ever for a pupil who cannot see it. Only when
+    // asked for by name (SDL_VIDEODRIVER) are they what the user wants.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!driver || SDL_GetNumVideoDisplays() < 1 ||
+        (invisible && !(asked && std::strcmp(asked, driver) == 0))) {
+        const std::string name = driver ? driver : "none";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw ENoDisplay("No display to show a window on (video driver: " + name + ")");
+    }
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         mode_ = {desktop.w, desktop.h, static_cast<int>(SDL_BITSPERPIXEL(desktop.format))};
@@ -213,11 +225,6 @@ void SdlBackendImpl::SetMode(const DisplayMode& mode) {
     }
     haveFrame_ = false; // the old frame has the old size; bars only until the next one
     Redraw();
-}
-
-int SdlBackendImpl::MessageBox(const std::string& text, const std::string& caption,
-                               unsigned flags) {
-    return ShowSdlMessageBox(window_, caption, text, flags);
 }
 
 FolderChoice SdlBackendImpl::SelectDirectory(const std::string& prompt, const std::string& root,

@@ -2,6 +2,7 @@
 // The real backend: one SDL window shows the virtual desktop, scaled to the
 // monitor with black bars; the monitor's own mode is never changed.
 #include "Backend.h"
+#include "Exception.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,13 @@ struct SdlOptions {
     std::string title;
 };
 
-// Opens the display (throws Exception when there is none). The window itself
-// appears with the first presented frame, so a message box can come before it.
+// There is no display a window could be shown on (DISPLAY or WAYLAND_DISPLAY
+// unset or wrong, no graphics at all).
+class ENoDisplay : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// Opens the display (throws ENoDisplay when there is none). The window itself
+// appears with the first presented frame, on the desktop the toolkit composed.
 std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options = {});

@@ -22,7 +22,8 @@ class SdlBackendImpl : public Backend {
     void SetMode(const DisplayMode& mode) override;
     void SetCursor(const CursorHandle& cursor) override { cursors_.Show(cursor); }
     void PlaySound(const std::string& path) override { sound_.Play(path, Ticks()); }
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    // The user answers the toolkit's box in the window.
+    int MessageBoxShown(const std::string&, const std::string&, unsigned) override { return 0; }
     FolderChoice SelectDirectory(const std::string& prompt, const std::string& root,
                                                const std::string& folder) override;
 

@@ -3,27 +3,73 @@
 #include "Paths.h"
 #include "Ticks.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 SdlSound::~SdlSound() {
     if (device_) SDL_CloseAudioDevice(device_);
-    if (init_ == Init::Ready) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+namespace {
+
+// The sound system's own complaints about a missing device (several lines per
+// attempt) are no news to the pupil; the probe says it once, plainly.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+} // namespace
+
+void SdlSound::GiveUp() {
+    init_ = Init::Unavailable;
+    std::fprintf(stderr, "Zvukové zařízení není k dispozici, zvuky jsou vypnuté.\n");
 }
 
 bool SdlSound::EnsureDevice() {
-    if (init_ == Init::NotTried) {
-        // Tried once: a machine without sound stays silent without retrying each click.
-        init_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Init::Ready : Init::Unavailable;
-    }
-    if (init_ != Init::Ready) return false;
-    if (device_) return true;
+    if (init_ == Init::Unavailable) return false;
+    if (init_ == Init::Ready && device_) return true;
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 2048;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    return device_ != 0;
+    {
+        const QuietStderr quiet;
+        if (init_ == Init::NotTried) {
+            subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            init_ = subsystem_ ? Init::Ready : Init::Unavailable;
+        }
+        if (init_ == Init::Ready)
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    }
+    // Tried once: a machine without sound stays silent without retrying at each click.
+    if (init_ != Init::Ready || !device_) {
+        GiveUp();
+        return false;
+    }
+    return true;
 }
 
 void SdlSound::Play(const std::string& path, std::uint32_t now) {

@@ -30,10 +30,15 @@ class SdlSound {
     // should not pay for opening it again).
     static constexpr std::uint32_t kGraceMs = 2000;
 
+    // False once the device failed to open: the program then stays silent.
+    bool Available() const { return init_ != Init::Unavailable; }
+
   private:
     bool EnsureDevice();
+    void GiveUp();  // says once that sounds are off
     enum class Init { NotTried, Ready, Unavailable };
     Init init_ = Init::NotTried;
+    bool subsystem_ = false;  // SDL's audio started here (and is stopped again)
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     std::uint32_t closeAt_ = 0;
