@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kWindowTitle = "Tarvena - Zeměpis";
-const std::string kBoxTitle = "Oprava Tarvena Zeměpis";
 const std::string kQuizTitle = "Tarvena Zeměpis";
 
 std::string ReadFile(const fs::path& p) {
@@ -93,6 +92,39 @@ class OpravaOnXvfb : public ::testing::Test {
                 part.MutableScanLine(y)[xx] = shot.ScanLine(g.y + y)[g.x + xx];
         pictures::SavePng(part, (ArtefactDir() / name).string());
     }
+    // The toolkit's message box opens inside the installer's window, which grows
+    // from its small size to hold it; then Enter answers it.
+    ::testing::AssertionResult AnswerBoxIn(XvfbHarness& x, const std::string& window,
+                                           const Geometry& small, const std::string& shotName) {
+        Geometry g;
+        const bool grown = WaitUntil(
+            [&] {
+                g = WindowGeometry(x, window);
+                return g.width > small.width && g.height > small.height;
+            },
+            60s);
+        // The box's light face, once it is drawn in the grown window.
+        bool drawn = false;
+        if (grown)
+            drawn = WaitUntil(
+                [&] {
+                    const TBitmap shot = x.Screenshot();
+                    for (int y = g.y; y < g.y + g.height; y += 4)
+                        for (int xx = g.x; xx < g.x + g.width; xx += 4)
+                            if (shot.ScanLine(y)[xx] == ColorToPixel(RGB(247, 249, 252))) return true;
+                    return false;
+                },
+                60s);
+        x.Screenshot((ArtefactDir() / shotName).string());
+        if (grown && !drawn)
+            return ::testing::AssertionFailure() << "waited for the message box to be drawn";
+        if (!grown)
+            return ::testing::AssertionFailure()
+                   << "waited for the window to grow for its message box; it stays " << g.width
+                   << "x" << g.height;
+        x.KeyToWindow(window, "Return");
+        return ::testing::AssertionSuccess();
+    }
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(hd_))
@@ -142,11 +174,8 @@ TEST_F(OpravaOnXvfb, ClicksReplaceTheInstalledProgramAndTheQuizStartsFromTheNewF
 
     // OK: the button at 120, 32, 75×25 in the window's desktop.
     ClickAt(x, g.x + (120 + 37) * f, g.y + (32 + 12) * f);
-    const auto box = x.WaitForWindowNamed(kBoxTitle, 10s);
-    ASSERT_TRUE(box) << "no message after the click";
-    x.Screenshot((ArtefactDir() / "oprava-xvfb-success.png").string());
+    ASSERT_TRUE(AnswerBoxIn(x, *window, g, "oprava-xvfb-success.png")) << "no message after the click";
     EXPECT_EQ(ReadFile(hd_ / "geotarv.exe"), ReadFile(GEOTARV));
-    x.KeyToWindow(*box, "Return");
     const auto ended = x.Program().Wait(10s);
     ASSERT_TRUE(ended) << "the installer did not end after its success message";
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0);
@@ -177,11 +206,11 @@ TEST_F(OpravaOnXvfb, NeitherStartsWhileTheOtherRuns) {
     env.insert(env.end(), env_.begin(), env_.end());
     {
         ChildProcess installer({OPRAVA}, {env, {}, -1});
-        const auto box = x.WaitForWindowNamed(kBoxTitle, 10s);
-        ASSERT_TRUE(box) << "no message from the installer";
-        x.Screenshot((ArtefactDir() / "oprava-xvfb-quiz-runs.png").string());
-        EXPECT_FALSE(x.WaitForWindowNamed(kWindowTitle, 1s)) << "the installer showed its window";
-        x.KeyToWindow(*box, "Return");
+        // Its window opens only to hold the message (the box is the toolkit's).
+        const auto window = x.WaitForWindowOfPid(installer.Pid(), 60s);
+        ASSERT_TRUE(window) << "waited for the installer's window with its message";
+        ASSERT_TRUE(AnswerBoxIn(x, *window, Geometry{0, 0, 203, 63}, "oprava-xvfb-quiz-runs.png"))
+            << "no message from the installer";
         const auto ended = installer.Wait(10s);
         ASSERT_TRUE(ended) << "the installer did not end after its message";
     }
@@ -196,7 +225,7 @@ TEST_F(OpravaOnXvfb, NeitherStartsWhileTheOtherRuns) {
     ASSERT_TRUE(quizEnded) << "the quiz kept running beside the installer";
     EXPECT_TRUE(WIFEXITED(*quizEnded) && WEXITSTATUS(*quizEnded) == 0);
     EXPECT_FALSE(x.WaitForWindowNamed(kQuizTitle, 1s));
-    EXPECT_FALSE(x.WaitForWindowNamed(kBoxTitle, 1s)) << "the quiz said something";
+    EXPECT_FALSE(x.WaitForWindowOfPid(x.Program().Pid(), 1s)) << "the quiz showed something";
     EXPECT_TRUE(installer.Running());
 }
 
@@ -228,10 +257,7 @@ TEST_F(OpravaOnXvfb, AnInstallerWhoseCarriedProgramWasDamagedSaysSoAndTouchesNot
     WaitUntil([&] { return x.Screenshot().ScanLine(g.y + 2)[g.x + 2] == ColorToPixel(clBtnFace); },
               10s);
     ClickAt(x, g.x + (120 + 37) * f, g.y + (32 + 12) * f);
-    const auto box = x.WaitForWindowNamed(kBoxTitle, 10s);
-    ASSERT_TRUE(box) << "no message after the click";
-    x.Screenshot((ArtefactDir() / "oprava-xvfb-damaged.png").string());
-    x.KeyToWindow(*box, "Return");
+    ASSERT_TRUE(AnswerBoxIn(x, *window, g, "oprava-xvfb-damaged.png")) << "no message after the click";
     ASSERT_TRUE(x.Program().Wait(10s)) << "the installer did not end after its message";
     EXPECT_EQ(ReadFile(hd_ / "geotarv.exe"), old);
     EXPECT_EQ(Listing(), std::vector<std::string>{"geotarv.exe"});
