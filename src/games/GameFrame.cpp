@@ -1,73 +1,66 @@
 #include "GameFrame.h"
 
+#include "ScreenLinks.h"
 #include "UHelp.h"
 #include "UMisc.h"
-#include "USetup.h"
-#include "UTabulka.h"
 
 #include <algorithm>
 
 const char* const kEvaluationHint =
     "       Kliknutím\n\r   na hodnocení\n\r      se zobrazí\n\rsprávná odpověď.";
 
+namespace {
+
+// The frame of a game screen of `kind`, as its catalogue row gives it.
+TFrameLayout GameScreenLayout(TGameKind kind) {
+    const TGameKindInfo& info = GameKindInfo(kind);
+    TFrameLayout layout;
+    layout.Caption = info.Caption;
+    layout.TitlePicture = info.TitlePicture;
+    layout.Kind = kind;
+    layout.ReturnCode = info.ReturnTo;
+    return layout;
+}
+
+// The games played in rows: their toolbar pictures lie in "bmp\", their
+// evaluation icons in a column.
+TFrameLayout RowGameLayout(TGameKind kind, int vyhodnLeft, int vyhodnTop, int vyhodnStep,
+                           bool hasCheckUp) {
+    TFrameLayout layout = GameScreenLayout(kind);
+    layout.ToolbarFolder = "bmp\\";
+    layout.VyhodnLeft = vyhodnLeft;
+    layout.VyhodnTop = vyhodnTop;
+    layout.VyhodnStep = vyhodnStep;
+    layout.HasCheckUp = hasCheckUp;
+    return layout;
+}
+
+} // namespace
+
 const TFrameLayout& FrameLayoutOf(TGameScreen screen) {
-    static const TFrameLayout spoj{.Caption = "Spojovačky",
-                                   .HelpPage = 0,
-                                   .TitlePicture = "BMP\\2bck",
-                                   .ToolbarFolder = "bmp\\",
-                                   .HasKont = true,
-                                   .HasNove = true,
-                                   .HasPokr = true,
-                                   .ReturnCode = rtSpoj,
-                                   .ResultSuffix = "_b.res",
-                                   .VyhodnLeft = 569,
-                                   .VyhodnTop = 120,
-                                   .VyhodnStep = 32,
-                                   .HasCheckUp = true};
-    static const TFrameLayout spravne{.Caption = "Správné odpovědi",
-                                      .HelpPage = 0,
-                                      .TitlePicture = "bmp\\3bck",
-                                      .ToolbarFolder = "bmp\\",
-                                      .HasKont = true,
-                                      .HasNove = true,
-                                      .HasPokr = true,
-                                      .ReturnCode = rtSpravne,
-                                      .ResultSuffix = "_c.res",
-                                      .VyhodnLeft = 605,
-                                      .VyhodnTop = 101,
-                                      .VyhodnStep = 36,
-                                      .HasCheckUp = true};
-    static const TFrameLayout obrazky{.Caption = "Obrázkové úlohy",
-                                      .HelpPage = 0,
-                                      .TitlePicture = "bmp\\4bck",
-                                      .ToolbarFolder = "bmp\\",
-                                      .HasKont = true,
-                                      .HasNove = true,
-                                      .HasPokr = true,
-                                      .ReturnCode = rtObrazky,
-                                      .ResultSuffix = "_d.res",
-                                      .VyhodnLeft = 605,
-                                      .VyhodnTop = 101,
-                                      .VyhodnStep = 36,
-                                      .HasCheckUp = false};
-    static const TFrameLayout test{.Caption = "Test",
-                                   .HelpPage = 0,
-                                   .TitlePicture = "BMP\\1bck",
-                                   .ToolbarFolder = "BMP\\",
-                                   .HasKont = false,
-                                   .HasNove = true,
-                                   .HasPokr = false,
-                                   .ReturnCode = rtTest,
-                                   .ResultSuffix = "_a.res"};
-    static const TFrameLayout summary{.Caption = "Test Summary",
-                                      .HelpPage = -3,
-                                      .TitlePicture = "",
-                                      .ToolbarFolder = "BMP\\",
-                                      .HasKont = true,
-                                      .HasNove = false,
-                                      .HasPokr = true,
-                                      .ReturnCode = rtTestSummary,
-                                      .ResultSuffix = "_a.res"};
+    static const TFrameLayout spoj = RowGameLayout(TGameKind::Matching, 569, 120, 32, true);
+    static const TFrameLayout spravne = RowGameLayout(TGameKind::TrueFalse, 605, 101, 36, true);
+    // The picture tasks open a task on CheckDown instead.
+    static const TFrameLayout obrazky = RowGameLayout(TGameKind::Pictures, 605, 101, 36, false);
+    static const TFrameLayout test = [] {
+        TFrameLayout layout = GameScreenLayout(TGameKind::Test);
+        layout.ToolbarFolder = "BMP\\";
+        layout.HasKont = false;
+        layout.HasPokr = false;
+        return layout;
+    }();
+    // The test's summary: its own caption and help page, the title copied from
+    // the test screen, and its own return code (the summary in use).
+    static const TFrameLayout summary = [] {
+        TFrameLayout layout;
+        layout.Caption = "Test Summary";
+        layout.HelpPage = -3;
+        layout.ToolbarFolder = "BMP\\";
+        layout.HasNove = false;
+        layout.Kind = TGameKind::Test;
+        layout.ReturnCode = rtTestSummary;
+        return layout;
+    }();
     switch (screen) {
     case TGameScreen::Spoj:
         return spoj;
@@ -202,7 +195,8 @@ void TGameFrame::TitulClick(TObject*) {
 }
 
 void TGameFrame::ibTabMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    wndTabulka->ViewResults(layout_.ReturnCode, layout_.ResultSuffix, Pozadi->Picture().Bitmap());
+    if (IResultsTable* table = ResultsTable())
+        table->ViewResults(layout_.ReturnCode, layout_.Kind, Pozadi->Picture().Bitmap());
 }
 
 void TGameFrame::ibZpetClick(TObject*) {
@@ -212,9 +206,10 @@ void TGameFrame::ibZpetClick(TObject*) {
 }
 
 void TGameFrame::RecordResult() {
-    wndTabulka->RecordResult(layout_.ResultSuffix, Pozadi->Picture().Bitmap(), this);
+    if (IResultsTable* table = ResultsTable())
+        table->RecordResult(layout_.Kind, Pozadi->Picture().Bitmap(), this);
 }
 
 void TGameFrame::ShowSetup() {
-    wndSetup->Show();
+    ShowSetupScreen();
 }

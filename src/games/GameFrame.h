@@ -5,12 +5,14 @@
 // (TFrameLayout, one row per screen in FrameLayoutOf); a screen adds its own
 // rows and rules by deriving from TGameFrame (or from TRoundGame for the games
 // played in rounds of ten or five rows).
+#include "GameKinds.h"
 #include "ScreenForm.h"
 
 #include <cstdint>
 #include <string>
 
-// What distinguishes one game screen's frame from another's.
+// What distinguishes one game screen's frame from another's. A game screen's
+// caption, title strip and return code come from its kind's catalogue row.
 struct TFrameLayout {
     std::string Caption;
     int HelpPage = 0;          // help page of the title strip; 0: the current GameKind
@@ -19,8 +21,8 @@ struct TFrameLayout {
     bool HasKont = true;
     bool HasNove = true;
     bool HasPokr = true;
-    std::uint16_t ReturnCode = 0; // ReturnTo of the results table opened by ibTab
-    std::string ResultSuffix;     // "_a.res" … "_d.res"
+    TGameKind Kind = TGameKind::Test; // whose result table ibTab and the last Pokr open
+    std::uint16_t ReturnCode = 0;     // ReturnTo of the results table opened by ibTab
     // Evaluation icons Vyhodn1..Vyhodn10 of the games played in rows.
     int VyhodnLeft = 0, VyhodnTop = 0, VyhodnStep = 0;
     bool HasCheckUp = true; // the picture tasks open a task on CheckDown instead
@@ -83,7 +85,7 @@ class TGameFrame : public TScreenForm {
     // sounds.
     virtual void FormCreateOwn() {}
     // The recording sequence at the end of a game: the results table records the
-    // result with this screen's suffix, shows itself and hides this screen.
+    // result in this kind's table, shows itself and hides this screen.
     void RecordResult();
     static void ShowSetup();
 

@@ -48,6 +48,13 @@ void TRoundGame::ClearIcon(int row) {
     icon->SetCursor(1);
 }
 
+void TRoundGame::StartFromSetup() {
+    if (!CanStart()) return;
+    StartGame();
+    LoadQuestions();
+    Show();
+}
+
 void TRoundGame::StartGame() {
     PaintTitle();
     RightCount = 0;

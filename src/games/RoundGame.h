@@ -5,15 +5,24 @@
 // continue image leads to the next round or, after the last, to the results
 // table. A game supplies its rows, its question drawing and its rule.
 #include "GameFrame.h"
+#include "ScreenLinks.h"
 
 #include <array>
 #include <string>
 
 inline constexpr int kRowCount = 10;
 
-class TRoundGame : public TGameFrame {
+class TRoundGame : public TGameFrame, public IGameScreen {
   public:
     TRoundGame(TComponent* owner, const TFrameLayout& layout);
+
+    TGameKind Kind() const override { return Layout().Kind; }
+    // StartGame, LoadQuestions, then shown over the setup screen, when
+    // CanStart allows it.
+    void StartFromSetup() override;
+    // Whether a game can start from the setup screen (a game whose file is too
+    // short for the chosen count tells the pupil and says no).
+    virtual bool CanStart() { return true; }
 
     // Vyhodn1..Vyhodn10 (tags 1..10); Vyhodn[row - 1].
     std::array<TExtImage*, kRowCount> Vyhodn{};

@@ -6,6 +6,7 @@
 
 #include "Cp1250.h"
 #include "Exception.h"
+#include "GameKinds.h"
 #include "MemoryStream.h"
 #include "TextLines.h"
 #include "UMisc.h"
@@ -65,7 +66,7 @@ std::vector<TZaznam> ParseQuestions(std::string_view unscrambled, RandomSource& 
 }
 
 std::string TestQuestionFile(const std::string& hdPath, int topicNo) {
-    return hdPath + std::to_string(topicNo) + "_a.dat";
+    return QuestionFileName(hdPath, topicNo, TGameKind::Test);
 }
 
 std::vector<TZaznam> LoadQuestionFile(const std::string& path, RandomSource& random) {

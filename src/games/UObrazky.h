@@ -25,6 +25,7 @@ class TwndObrazky : public TRoundGame, public TTaskHost {
     // the pupil, when they offer fewer tasks than ExampleCount; the setup screen
     // then stays. A file that cannot be read or a number that is none throws.
     bool LoadTasks();
+    bool CanStart() override { return LoadTasks(); }
     // Draws a task for every row of the round and shows the captions.
     void ChooseTasks();
     void LoadQuestions() override { ChooseTasks(); }

@@ -32,7 +32,7 @@ class TwndSpoj : public TRoundGame {
 
     // The setup screen asks before starting: false (after telling the pupil)
     // when the topic's file has fewer different pairs than ExampleCount.
-    bool CanStart();
+    bool CanStart() override;
     void LoadQuestions() override;
     void ShuffleAnswers();
     // The answer panel under the desktop point (visible panels only, the dragged

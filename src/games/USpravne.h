@@ -26,7 +26,7 @@ class TwndSpravne : public TRoundGame {
 
     // The setup screen asks before starting: false (after telling the pupil)
     // when the topic's file has fewer different statements than ExampleCount.
-    bool CanStart();
+    bool CanStart() override;
     void LoadQuestions() override;
 
     // Handlers.

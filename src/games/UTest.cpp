@@ -73,6 +73,13 @@ TwndTest::TwndTest(TComponent* owner) : TGameFrame(owner, FrameLayoutOf(TGameScr
 
 TwndTest::~TwndTest() = default;
 
+void TwndTest::StartFromSetup() {
+    if (!LoadQuestions()) return;
+    StartTest();
+    ShowNextQuestion();
+    Show();
+}
+
 void TwndTest::FormCreateOwn() {
     Pozadi->Picture().LoadFromFile(CdPath + "BMP\\1bck_q.bmp");
     PicRight.LoadFromFile(CdPath + "bmp\\q_ok.bmp");

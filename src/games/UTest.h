@@ -2,15 +2,21 @@
 // The test game screen: one question at a time with three answers; after the
 // last answer the summary screen in use takes over.
 #include "GameFrame.h"
+#include "ScreenLinks.h"
 #include "TestLogic.h"
 
 #include <array>
 #include <cstdint>
 
-class TwndTest : public TGameFrame {
+class TwndTest : public TGameFrame, public IGameScreen {
   public:
     explicit TwndTest(TComponent* owner);
     ~TwndTest() override;
+
+    TGameKind Kind() const override { return TGameKind::Test; }
+    // LoadQuestions, StartTest, ShowNextQuestion, then shown over the setup
+    // screen; a question file too short for the test leaves the setup screen.
+    void StartFromSetup() override;
 
     TLabel* lbOtazka;
     std::array<TLabel*, 3> lbOdp{};  // lbOdp1..lbOdp3 (tags 1..3), the answer labels

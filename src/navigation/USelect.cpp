@@ -1,6 +1,7 @@
 #include "USelect.h"
 
 #include "MessageBoxFlags.h"
+#include "TopicGroups.h"
 #include "UHelp.h"
 #include "UMisc.h"
 #include "USetup.h"
@@ -12,20 +13,16 @@ TwndSelect* wndSelect = nullptr;
 
 namespace {
 
-struct GroupLayout {
-    int offset;              // topic number of position p is p + offset
-    int count;               // buttons Hra1.. in use
-    std::array<int, 6> tops; // 0: the button's top is left as it was
-};
-
-// Group 3 has the most topics and the tightest column.
-constexpr std::array<GroupLayout, 6> kGroups = {{
-    {0, 0, {}},
-    {0, 3, {140, 241, 333, 0, 0, 0}},
-    {3, 3, {140, 241, 333, 0, 0, 0}},
-    {6, 5, {140, 205, 260, 315, 370, 425}},
-    {11, 4, {140, 219, 287, 355, 0, 0}},
-    {15, 3, {140, 241, 333, 0, 0, 0}},
+// The tops of the topic buttons Hra1..Hra6 for each group (which topics a group
+// holds is TopicGroups()); 0: the button's top is left as it was. Group 3 has
+// the most topics and the tightest column.
+constexpr std::array<std::array<int, 6>, 6> kButtonTops = {{
+    {},
+    {140, 241, 333, 0, 0, 0},
+    {140, 241, 333, 0, 0, 0},
+    {140, 205, 260, 315, 370, 425},
+    {140, 219, 287, 355, 0, 0},
+    {140, 241, 333, 0, 0, 0},
 }};
 
 std::string TopicPicture(int topic, int state) {
@@ -81,13 +78,13 @@ TwndSelect::TwndSelect(TComponent* owner) : TScreenForm(owner) {
 TwndSelect::~TwndSelect() = default;
 
 int TwndSelect::TopicOf(int group, int position) {
-    if (group < 1 || group > 5) return 0;
-    return position + kGroups[group].offset;
+    if (group < 1 || group > kTopicGroupCount) return 0;
+    return position + TopicGroups()[static_cast<std::size_t>(group - 1)].FirstTopic - 1;
 }
 
 int TwndSelect::TopicCount(int group) {
-    if (group < 1 || group > 5) return 0;
-    return kGroups[group].count;
+    if (group < 1 || group > kTopicGroupCount) return 0;
+    return TopicGroups()[static_cast<std::size_t>(group - 1)].TopicCount;
 }
 
 void TwndSelect::FormCreate(TObject*) {
@@ -156,12 +153,13 @@ void TwndSelect::TypClick(TObject* sender) {
     }
     Typ[g]->Repaint();
 
-    const GroupLayout& layout = kGroups[g];
+    const auto& tops = kButtonTops[static_cast<std::size_t>(g)];
     for (int p = 1; p <= 6; ++p) {
         TImageButton* hra = Hra[p];
         hra->Picture().Clear();
-        if (layout.tops[p - 1] != 0) hra->SetTop(layout.tops[p - 1]);
-        if (p > layout.count) {
+        if (tops[static_cast<std::size_t>(p - 1)] != 0)
+            hra->SetTop(tops[static_cast<std::size_t>(p - 1)]);
+        if (p > TopicCount(g)) {
             // An unused button keeps no picture of an earlier group either, so
             // nothing can bring it back, and is zero-high: neither seen nor clicked.
             hra->SetPict(TBitmap());
@@ -169,7 +167,7 @@ void TwndSelect::TypClick(TObject* sender) {
             hra->SetHeight(0);
             continue;
         }
-        const int topic = p + layout.offset;
+        const int topic = TopicOf(g, p);
         hra->SetPict(*topicBitmaps_[2 * (topic - 1)]);
         hra->SetOnPict(*topicBitmaps_[2 * (topic - 1) + 1]);
         hra->Picture().Assign(hra->Pict());

@@ -2,15 +2,13 @@
 
 #include "Cp1250.h"
 #include "DynamicLibrary.h"
+#include "GameKinds.h"
 #include "MessageBoxFlags.h"
+#include "ScreenLinks.h"
 #include "TiskExports.h"
 #include "UHelp.h"
 #include "UMisc.h"
-#include "UObrazky.h"
 #include "USelect.h"
-#include "USpoj.h"
-#include "USpravne.h"
-#include "UTest.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,12 +20,6 @@ namespace {
 struct KindPlace {
     int left, top;
 };
-// Where each game kind's preview goes, with the preview's own size.
-constexpr std::array<KindPlace, 5> kPreviewPlaces = {
-    {{0, 0}, {240, 82}, {14, 153}, {14, 163}, {240, 82}}};
-constexpr std::array<const char*, 5> kPreviewFiles = {
-    "", "bmp\\setup\\sampl_t.bmp", "bmp\\setup\\sampl_s.bmp", "bmp\\setup\\sampl_r.bmp",
-    "bmp\\setup\\sampl_o.bmp"};
 
 constexpr const char* kNoPrintLibrary = "Nenalezena tisková knihovna \"Tisk.dll\".";
 
@@ -120,16 +112,8 @@ TwndSetup::TwndSetup(TComponent* owner) : TScreenForm(owner) {
 TwndSetup::~TwndSetup() = default;
 
 std::string TwndSetup::PrintExport(std::uint8_t kind) {
-    switch (kind) {
-    case 1:
-        return "Test";
-    case 2:
-        return "Spoj";
-    case 3:
-        return "Spr";
-    default:
-        return {};
-    }
+    const TGameKindInfo* info = FindGameKind(kind);
+    return info && info->PrintExport ? info->PrintExport : std::string();
 }
 
 void TwndSetup::FormCreate(TObject*) {
@@ -167,7 +151,7 @@ void TwndSetup::FormCreate(TObject*) {
 
     for (int k = 1; k <= 4; ++k) {
         auto preview = std::make_unique<TBitmap>();
-        preview->LoadFromFile(CdPath + kPreviewFiles[k]);
+        preview->LoadFromFile(CdPath + GameKindInfo(static_cast<TGameKind>(k)).Preview);
         PreviewBitmaps[k] = std::move(preview);
     }
 }
@@ -255,8 +239,8 @@ void TwndSetup::imgHraClick(TObject* sender) {
     ShowKindPicture(k, true);
 
     const TBitmap& preview = *PreviewBitmaps[k];
-    Nahled->SetBounds(kPreviewPlaces[k].left, kPreviewPlaces[k].top, preview.Width(),
-                      preview.Height());
+    const TGameKindInfo& info = GameKindInfo(static_cast<TGameKind>(k));
+    Nahled->SetBounds(info.PreviewLeft, info.PreviewTop, preview.Width(), preview.Height());
     Nahled->Picture().Assign(preview);
 
     for (int other = 1; other <= 4; ++other)
@@ -264,7 +248,7 @@ void TwndSetup::imgHraClick(TObject* sender) {
     KindChosen = true;
 
     if (!PokrOn && !edJmeno->Text().empty() && ChosenCount != 0) AnimatePokr();
-    if (k == 4) {
+    if (PrintExport(static_cast<std::uint8_t>(k)).empty()) {
         SwitchTiskOff();
     } else if (!TiskOn && ChosenCount != 0) {
         AnimateTisk();
@@ -288,7 +272,7 @@ void TwndSetup::PrikladyClick(TObject* sender) {
     imgPriklady->Repaint();
 
     if (!PokrOn && !edJmeno->Text().empty() && KindChosen) AnimatePokr();
-    if (GameKind == 4) {
+    if (PrintExport(GameKind).empty()) {
         SwitchTiskOff();
     } else if (!TiskOn && KindChosen) {
         AnimateTisk();
@@ -310,7 +294,7 @@ void TwndSetup::edJmenoChange(TObject*) {
     Pokr->Repaint();
     Pokr->SetEnabled(false);
     PokrOn = false;
-    if (ChosenCount != 0 && KindChosen && GameKind != 4) {
+    if (ChosenCount != 0 && KindChosen && !PrintExport(GameKind).empty()) {
         AnimateTisk();
     } else {
         SwitchTiskOff();
@@ -326,35 +310,10 @@ void TwndSetup::PokrClick(TObject*) {
 
 void TwndSetup::StartGame() {
     // The game screen covers this one; a game screen that hides itself
-    // uncovers it again.
-    switch (GameKind) {
-    case 1:
-        if (!wndTest->LoadQuestions()) return;
-        wndTest->StartTest();
-        wndTest->ShowNextQuestion();
-        wndTest->Show();
-        break;
-    case 2:
-        if (!wndSpoj->CanStart()) return;
-        wndSpoj->StartGame();
-        wndSpoj->LoadQuestions();
-        wndSpoj->Show();
-        break;
-    case 3:
-        if (!wndSpravne->CanStart()) return;
-        wndSpravne->StartGame();
-        wndSpravne->LoadQuestions();
-        wndSpravne->Show();
-        break;
-    case 4:
-        if (!wndObrazky->LoadTasks()) return;
-        wndObrazky->StartGame();
-        wndObrazky->ChooseTasks();
-        wndObrazky->Show();
-        break;
-    default:
-        break;
-    }
+    // uncovers it again. A kind whose screen is not built does nothing.
+    const TGameKindInfo* kind = FindGameKind(GameKind);
+    if (!kind) return;
+    if (IGameScreen* screen = GameScreenOf(kind->Kind)) screen->StartFromSetup();
 }
 
 void TwndSetup::TiskClick(TObject*) {

@@ -136,10 +136,13 @@ bool RanksAbove(const TResultEntry& a, const TResultEntry& b) {
 }
 
 std::string ResultsFileName(const std::string& hdPath, int topicNo, int gameKind) {
-    static constexpr char Letters[] = {'a', 'b', 'c', 'd'};
-    if (gameKind < 1 || gameKind > 4)
-        throw Exception("Unknown game kind " + std::to_string(gameKind));
-    return hdPath + std::to_string(topicNo) + "_" + Letters[gameKind - 1] + ".res";
+    const TGameKindInfo* info = FindGameKind(gameKind);
+    if (!info) throw Exception("Unknown game kind " + std::to_string(gameKind));
+    return hdPath + std::to_string(topicNo) + "_" + info->ResultLetter + ".res";
+}
+
+std::string ResultsFileName(const std::string& hdPath, int topicNo, TGameKind gameKind) {
+    return ResultsFileName(hdPath, topicNo, Number(gameKind));
 }
 
 std::string TopicTitle(int topicNo) {
@@ -168,18 +171,8 @@ std::string TopicTitle(int topicNo) {
 }
 
 std::string GameKindSuffix(int gameKind) {
-    switch (gameKind) {
-    case 1:
-        return " - Test";
-    case 2:
-        return " - Spojovačky";
-    case 3:
-        return " - Správnost";
-    case 4:
-        return " - Obrázky";
-    default:
-        return {};
-    }
+    const TGameKindInfo* info = FindGameKind(gameKind);
+    return info ? std::string(" - ") + info->Name : std::string();
 }
 
 std::string LogEntry(const std::string& pupilName, int topicNo, int gameKind,

@@ -2,6 +2,8 @@
 // Grading, the result tables (*.res), the result log "Vysledky.dat" and the grade
 // ranges "Znamky.dat". Needs no window: the results table screen keeps one
 // TResultsTable and only copies TableRows() into its labels.
+#include "GameKinds.h"
+
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -85,8 +87,10 @@ std::uint8_t GradeFor(const TGradeRanges& grades, std::uint8_t percentage);
 // Better grade first, then more right answers, then fewer wrong ones.
 bool RanksAbove(const TResultEntry& a, const TResultEntry& b);
 
-// HdPath + TopicNo + "_a.res" … "_d.res" for game kinds 1 … 4.
+// HdPath + TopicNo + "_a.res" … "_d.res" for game kinds 1 … 4: the one place
+// result file names are made. Throws for a number that names no kind.
 std::string ResultsFileName(const std::string& hdPath, int topicNo, int gameKind);
+std::string ResultsFileName(const std::string& hdPath, int topicNo, TGameKind gameKind);
 std::string TopicTitle(int topicNo);
 std::string GameKindSuffix(int gameKind);
 

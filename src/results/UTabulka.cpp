@@ -24,7 +24,7 @@ int ReasonOf(const std::exception& e) {
 }
 } // namespace
 
-TwndTabulka::TwndTabulka(TComponent* owner) : TScreenForm(owner), state_(new State) {
+TwndTabulka::TwndTabulka(TComponent* owner) : TScreenForm(owner), state_(std::make_unique<State>()) {
     Name = "wndTabulka";
     SetCaption("Tabulka");
     Font().SetName("MS Sans Serif");
@@ -67,7 +67,7 @@ TwndTabulka::TwndTabulka(TComponent* owner) : TScreenForm(owner), state_(new Sta
     OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
-TwndTabulka::~TwndTabulka() { delete state_; }
+TwndTabulka::~TwndTabulka() = default;
 
 void TwndTabulka::FormCreate(TObject*) {
     // A missing or damaged grade file does not stop the program: the built-in
@@ -79,7 +79,9 @@ void TwndTabulka::FormCreate(TObject*) {
     GiveSoundsToAll(this, false);
 }
 
-void TwndTabulka::LoadResults(const std::string& fileName) { state_->table.LoadResults(fileName); }
+void TwndTabulka::LoadResults(const std::string& fileName) {
+    state_->table.LoadResults(fileName);
+}
 
 void TwndTabulka::AddResult() {
     TResultInput input;
@@ -115,31 +117,27 @@ void TwndTabulka::CopyTitleStrip(const TBitmap& callerBackground) {
     Pozadi->Invalidate();
 }
 
-static std::string ResultsFile(const std::string& suffix) {
-    return HdPath + std::to_string(TopicNo) + suffix;
-}
-
-void TwndTabulka::ViewResults(std::uint16_t returnTo, const std::string& suffix,
+void TwndTabulka::ViewResults(std::uint16_t returnTo, TGameKind kind,
                               const TBitmap& callerBackground) {
     ReturnTo = returnTo;
-    LoadResults(ResultsFile(suffix));
+    LoadResults(results::ResultsFileName(HdPath, TopicNo, kind));
     FillTable();
     CopyTitleStrip(callerBackground);
     Show();
 }
 
-void TwndTabulka::RecordResult(const std::string& suffix, const TBitmap& callerBackground,
-                               TForm* caller) {
+void TwndTabulka::RecordResult(TGameKind kind, const TBitmap& callerBackground, TForm* caller) {
     ReturnTo = rtSetup;
     // Neither an unreadable table nor a log that cannot be written may cost the
     // pupil the result: it is ranked into what could be read and the pupil is
     // told on leaving the table what was not recorded.
+    const std::string fileName = results::ResultsFileName(HdPath, TopicNo, kind);
     try {
-        LoadResults(ResultsFile(suffix));
+        LoadResults(fileName);
     } catch (const std::exception&) {
         state_->table.Results.clear();
         state_->table.NewEntry = TResultEntry{};
-        state_->table.FileName = ResultsFile(suffix);
+        state_->table.FileName = fileName;
         state_->table.HasNewEntry = false;
         state_->table.SaveNeeded = false;
     }
@@ -153,27 +151,6 @@ void TwndTabulka::RecordResult(const std::string& suffix, const TBitmap& callerB
     CopyTitleStrip(callerBackground);
     Show();
     caller->Hide();
-}
-
-// The screens to return to are found among the program's forms by name: the
-// results library sits below the game and setup screens and does not see them.
-static const char* ScreenNameFor(std::uint16_t code) {
-    switch (code) {
-    case rtTest:
-        return "wndTest";
-    case rtSpoj:
-        return "wndSpoj";
-    case rtSpravne:
-        return "wndSpravne";
-    case rtObrazky:
-        return "wndObrazky";
-    case rtTestSummary:
-        return ExampleCount > 10 ? "wndTestSum2" : "wndTestSum";
-    case rtSetup:
-        return "wndSetup";
-    default:
-        return nullptr;
-    }
 }
 
 void TwndTabulka::ibZpetClick(TObject*) {
@@ -191,9 +168,7 @@ void TwndTabulka::ibZpetClick(TObject*) {
     const std::string problem = results::NotRecordedMessage(state_->logError, tableError);
     state_->logError = 0;
     if (!problem.empty()) Application->MessageBox(problem, kProgramTitle, MB_ICONERROR);
-    if (const char* name = ScreenNameFor(ReturnTo)) {
-        if (TForm* screen = Screen->FindForm(name)) screen->Show();
-    }
+    if (TForm* screen = ScreenFor(ReturnTo)) screen->Show();
     WaitPumping(100);
     Close();
 }

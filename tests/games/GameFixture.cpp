@@ -6,6 +6,8 @@
 #include "MemoryStream.h"
 #include "UHelp.h"
 #include "UHint.h"
+#include "ScreenLinks.h"
+#include "Screens.h"
 #include "UMisc.h"
 #include "USetup.h"
 #include "UTabulka.h"
@@ -274,6 +276,7 @@ Screens::Screens() : hd_(MakeTempDir("tarvena-games-hd")) {
     Application->CreateForm(wndTest);
     Application->CreateForm(wndTestSum);
     Application->CreateForm(wndTestSum2);
+    ConnectScreens();
     wndSetup->Show();
     robot_->Pump();
 }
@@ -281,6 +284,7 @@ Screens::Screens() : hd_(MakeTempDir("tarvena-games-hd")) {
 Screens::~Screens() {
     robot_.reset();
     ShutdownToolkit();
+    ScreenLinks() = {};
     wndHelp = nullptr;
     wndSetup = nullptr;
     wndHint = nullptr;

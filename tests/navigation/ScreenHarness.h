@@ -7,6 +7,8 @@
 #include "MediaFixture.h"
 #include "Robot.h"
 #include "ScrambleKey.h"
+#include "ScreenLinks.h"
+#include "Screens.h"
 #include "UHelp.h"
 #include "UMisc.h"
 #include "USelect.h"
@@ -42,6 +44,7 @@ class ScreenHarness : public ::testing::Test {
         Application->CreateForm(wndSelect);
         Application->CreateForm(wndSetup);
         Application->CreateForm(wndTest);
+        ConnectScreens();
         wndSelect->Show();
         wndSelect->SetFocus();
         robot_->Pump();
@@ -49,6 +52,7 @@ class ScreenHarness : public ::testing::Test {
 
     void TearDown() override {
         ShutdownToolkit();
+        ScreenLinks() = {};
         wndSelect = nullptr;
         wndSetup = nullptr;
         wndTest = nullptr;

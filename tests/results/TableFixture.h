@@ -10,6 +10,8 @@
 #include "Forms.h"
 #include "HeadlessBackend.h"
 #include "Robot.h"
+#include "ScreenLinks.h"
+#include "Screens.h"
 #include "UMisc.h"
 #include "USetup.h"
 #include "UTabulka.h"
@@ -176,6 +178,7 @@ class TableScreen : public ::testing::Test {
     void TearDown() override {
         robot_.reset();
         ShutdownToolkit();
+        ScreenLinks() = {};
         wndSetup = nullptr;
         wndTabulka = nullptr;
         wndTest = nullptr;
@@ -192,18 +195,28 @@ class TableScreen : public ::testing::Test {
         Application->CreateForm(wndTest);
         Application->CreateForm(wndTestSum);
         Application->CreateForm(wndTestSum2);
-        // Stand-ins for the game screens still to come; the table finds the
-        // screens it returns to by their names.
-        for (const char* name : {"wndSpoj", "wndSpravne", "wndObrazky"}) {
+        // Stand-ins for the game screens still to come; the table reaches them
+        // through the screen links, as it will reach the real ones.
+        std::map<std::uint16_t, TForm*> standIns;
+        for (const auto& [code, name] : {std::pair{rtSpoj, "wndSpoj"},
+                                         std::pair{rtSpravne, "wndSpravne"},
+                                         std::pair{rtObrazky, "wndObrazky"}}) {
             TScreenForm* game = nullptr;
             Application->CreateForm(game);
             game->Name = name;
+            standIns[code] = game;
         }
+        ConnectScreens();
+        ScreenLinks().ScreenFor = [standIns, linked = ScreenLinks().ScreenFor](std::uint16_t code) {
+            const auto it = standIns.find(code);
+            return it != standIns.end() ? it->second : linked(code);
+        };
         robot_->Pump();
     }
     void CreateTableOnly() {
         CreateMain();
         Application->CreateForm(wndTabulka);
+        ConnectScreens();
         robot_->Pump();
     }
 

@@ -156,7 +156,7 @@ TEST_P(BadGradeFile, TableWorksOnTheBuiltInScaleAndSaysSoOnceAtTheFirstResult) {
     EXPECT_TRUE(robot().Boxes().empty()) << "nothing is said before a result is graded";
 
     wndTestSum->Show();
-    wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+    wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     ASSERT_EQ(robot().Boxes().size(), 1u);
     EXPECT_EQ(robot().Boxes()[0].text, results::DefaultGradesNotice);
     EXPECT_EQ(robot().Boxes()[0].caption, kProgramTitle);
@@ -169,7 +169,7 @@ TEST_P(BadGradeFile, TableWorksOnTheBuiltInScaleAndSaysSoOnceAtTheFirstResult) {
     RightCount = 10;
     WrongCount = 0;
     wndTestSum->Show();
-    wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+    wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     EXPECT_EQ(robot().Boxes().size(), 1u);
     EXPECT_EQ(RowText(1), (std::vector<std::string>{"1.", "Ota", "10", "0", "1"}));
     EXPECT_EQ(CountLines(ReadHd("Vysledky.dat")), 8);
@@ -249,7 +249,7 @@ TEST_F(TableScreen, TextShowsBlackInItsColumnsAlignedAsTheHeadingsAreAndRowsBelo
             Record("Iva", 7, 3, 1) + Record("Olga Nováková", 12, 8, 2) + Record("Ťopka", 5, 15, 4));
     CreateScreens();
     wndTest->Show();
-    wndTabulka->ViewResults(rtTest, "_a.res", wndTest->Pozadi->Picture().Bitmap());
+    wndTabulka->ViewResults(rtTest, TGameKind::Test, wndTest->Pozadi->Picture().Bitmap());
     robot().Pump();
     const TBitmap desktop = robot().Screenshot();
 
@@ -297,12 +297,12 @@ TEST_F(TableScreen, AShorterTableLeavesNothingOfTheLongerOneShownBefore) {
     WriteHd("8_a.res", Record("Iva", 7, 3, 1) + Record("Ota", 5, 5, 3));
     CreateScreens();
     wndTest->Show();
-    wndTabulka->ViewResults(rtTest, "_a.res", wndTest->Pozadi->Picture().Bitmap());
+    wndTabulka->ViewResults(rtTest, TGameKind::Test, wndTest->Pozadi->Picture().Bitmap());
     EXPECT_EQ(RowText(10), (std::vector<std::string>{"10.", "Žák 9", "11", "9", "5"}));
     robot().Click(wndTabulka->ibZpet);
 
     TopicNo = 8;
-    wndTabulka->ViewResults(rtTest, "_a.res", wndTest->Pozadi->Picture().Bitmap());
+    wndTabulka->ViewResults(rtTest, TGameKind::Test, wndTest->Pozadi->Picture().Bitmap());
     EXPECT_EQ(RowText(1), (std::vector<std::string>{"1.", "Iva", "7", "3", "1"}));
     EXPECT_EQ(RowText(2), (std::vector<std::string>{"2.", "Ota", "5", "5", "3"}));
     const std::vector<std::string> empty(5, "");
@@ -360,7 +360,7 @@ TEST_F(TableScreen, ViewingAMissingTableFileStopsWithTheCallerAsItWas) {
     CreateScreens();
     wndTest->Show();
     TopicNo = 8;
-    wndTabulka->ViewResults(rtTest, "_a.res", wndTest->Pozadi->Picture().Bitmap());
+    wndTabulka->ViewResults(rtTest, TGameKind::Test, wndTest->Pozadi->Picture().Bitmap());
     robot().Click(wndTabulka->ibZpet);
 
     TopicNo = 7;
@@ -385,7 +385,7 @@ TEST_F(TableScreen, RecordingIntoAnEmptyTableShowsTheResultHidesTheGameAndSavesO
     wndTestSum->Show();
     wndTabulka->ReturnTo = rtTest;
 
-    wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+    wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     robot().Pump();
     EXPECT_EQ(wndTabulka->ReturnTo, rtSetup);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"wndTabulka"})) << "the game is hidden";
@@ -410,7 +410,7 @@ TEST_F(TableScreen, RecordingIntoAnEmptyTableShowsTheResultHidesTheGameAndSavesO
     RightCount = 2;
     WrongCount = 8;
     wndTestSum->Show();
-    wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+    wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     EXPECT_EQ(CountLines(ReadHd("Vysledky.dat")), 8);
     EXPECT_EQ(ReadHd("Vysledky.dat").rfind(log, 0), 0u) << "the older lines stay first";
     robot().Click(wndTabulka->ibZpet);
@@ -426,7 +426,7 @@ TEST_F(TableScreen, AResultBelowTenStoredOnesShowsNowhereAndLeavesTheFileUntouch
     RightCount = 1; // 10 %: grade 5 with fewer right answers than "Žák 9"
     WrongCount = 9;
     wndTestSum->Show();
-    wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+    wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     EXPECT_EQ(Top(), wndTabulka);
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(RowText(k)[1], "Žák " + std::to_string(k - 1));
@@ -445,7 +445,7 @@ TEST_F(TableScreen, AResultAboveSomeOfTenTakesItsPlaceAndTheFileHoldsTheNewBestT
     RightCount = 14; // 70 %: grade 1, below 20 and 19 right, above 18
     WrongCount = 6;
     wndTestSum->Show();
-    wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+    wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     EXPECT_EQ(RowText(3), (std::vector<std::string>{"3.", "Nová", "14", "6", "1"}));
     EXPECT_EQ(RowText(2)[1], "Žák 1");
     EXPECT_EQ(RowText(4)[1], "Žák 2");
@@ -466,7 +466,7 @@ TEST_F(TableScreen, ARecordingThatFailsInPartKeepsWhatItCanAndTellsThePupilWhatN
     WrongCount = 6;
     auto record = [] {
         wndTestSum->Show();
-        wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+        wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     };
 
     // No table file: the result is logged and shown, and leaving makes the table.
@@ -519,7 +519,7 @@ TEST_P(LeavingTheTable, ShowsTheScreenNamedByReturnToWaitsATenthOfASecondAndHide
     const ReturnCase c = GetParam();
     ExampleCount = static_cast<std::uint8_t>(c.exampleCount);
     HideAll();
-    wndTabulka->ViewResults(c.code, "_a.res", wndTest->Pozadi->Picture().Bitmap());
+    wndTabulka->ViewResults(c.code, TGameKind::Test, wndTest->Pozadi->Picture().Bitmap());
     ASSERT_EQ(Shown(), (std::vector<std::string>{"wndTabulka"}));
 
     WaitProbe probe(40);
@@ -566,7 +566,7 @@ TEST_P(UnwritableTable, SaysSoOnceAndTheTableCanStillBeLeft) {
     WriteHd("7_a.res", TenRecords(9));
     CreateScreens();
     wndTestSum->Show();
-    wndTabulka->RecordResult("_a.res", wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+    wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
     ASSERT_EQ(Top(), wndTabulka);
     ASSERT_TRUE(robot().Boxes().empty());
 

@@ -1,5 +1,6 @@
 #include "Topics.h"
 
+#include "GameKinds.h"
 #include "ResultsLogic.h"
 
 #include <array>
@@ -11,11 +12,10 @@ const std::array<std::string, kGroupCount> kGroups = {
     "Země a mapa", "Oceány", "Světadíly", "Svět a lidé", "Česká republika",
 };
 
-// First topic and topic count of each group, as the topic screen lays them out.
-constexpr std::array<int, kGroupCount> kFirst = {1, 4, 7, 12, 16};
-constexpr std::array<int, kGroupCount> kCount = {3, 3, 5, 4, 3};
-
-const std::array<std::string, 4> kKinds = {"Test", "Spojovačky", "Správnost", "Obrázky"};
+const TTopicGroup& Group(int group) {
+    if (group < 1 || group > kGroupCount) throw std::out_of_range("topic group number");
+    return TopicGroups()[static_cast<std::size_t>(group - 1)];
+}
 
 } // namespace
 
@@ -25,22 +25,23 @@ std::string TopicTitle(int topic) {
     return results::TopicTitle(topic);
 }
 
-int GroupOfTopic(int topic) {
-    for (int g = kGroupCount; g >= 1; --g)
-        if (topic >= kFirst[static_cast<std::size_t>(g - 1)]) return g;
-    throw std::out_of_range("topic number");
-}
-
 const std::string& GroupName(int group) {
     return kGroups.at(static_cast<std::size_t>(group - 1));
 }
 int GroupFirstTopic(int group) {
-    return kFirst.at(static_cast<std::size_t>(group - 1));
+    return Group(group).FirstTopic;
 }
 int GroupTopicCount(int group) {
-    return kCount.at(static_cast<std::size_t>(group - 1));
+    return Group(group).TopicCount;
 }
 
+// The name the result log gives each kind.
 const std::string& GameKindName(int kind) {
-    return kKinds.at(static_cast<std::size_t>(kind - 1));
+    static const std::array<std::string, kGameKindCount> names = [] {
+        std::array<std::string, kGameKindCount> all;
+        for (const TGameKindInfo& info : GameKinds())
+            all[static_cast<std::size_t>(Number(info.Kind) - 1)] = info.Name;
+        return all;
+    }();
+    return names.at(static_cast<std::size_t>(kind - 1));
 }

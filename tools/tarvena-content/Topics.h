@@ -1,14 +1,16 @@
 #pragma once
-// The names the artwork writes: topics, topic groups and game kinds.
+// The names the artwork writes: topics, topic groups and game kinds. Which
+// topics a group holds and what the kinds are called come from the program's
+// own tables (TopicGroups, GameKinds), so the pictures always match the screens.
+#include "TopicGroups.h"
+
 #include <string>
 
-inline constexpr int kTopicCount = 18;
-inline constexpr int kGroupCount = 5;
+inline constexpr int kGroupCount = kTopicGroupCount;
 
 // Topic titles 1..18, as the pupils read them.
 std::string TopicTitle(int topic);
-// Group 1..5 of a topic, and a group's name and topics.
-int GroupOfTopic(int topic);
+// A group's name and topics (groups 1..5); GroupOfTopic is the program's.
 const std::string& GroupName(int group);
 int GroupFirstTopic(int group);
 int GroupTopicCount(int group);

@@ -1,0 +1,62 @@
+#include "Screens.h"
+
+#include "Forms.h"
+#include "ScreenLinks.h"
+#include "TestSummary.h"
+#include "UHint.h"
+#include "USelect.h"
+#include "USetup.h"
+#include "UTabulka.h"
+#include "UTest.h"
+#include "UTestSum.h"
+#include "UTestSum2.h"
+
+#include <iterator>
+
+void CreateScreens() {
+    // Topic selection, setup, hint, results table, test, the two test
+    // summaries; then matching, true/false, picture tasks and the three task
+    // windows as they are built.
+    Application->CreateForm(wndSelect);
+    Application->CreateForm(wndSetup);
+    Application->CreateForm(wndHint);
+    Application->CreateForm(wndTabulka);
+    Application->CreateForm(wndTest);
+    Application->CreateForm(wndTestSum);
+    Application->CreateForm(wndTestSum2);
+    ConnectScreens();
+}
+
+namespace {
+
+// The screen of each game kind, in the catalogue's order (test, matching,
+// true/false, picture tasks); nullptr for a kind whose screen is not built yet.
+IGameScreen* GameScreen(TGameKind kind) {
+    IGameScreen* const screens[] = {wndTest, nullptr, nullptr, nullptr};
+    static_assert(std::size(screens) == kGameKindCount, "one entry per game kind");
+    const int index = Number(kind) - 1;
+    if (index < 0 || index >= kGameKindCount) return nullptr;
+    return screens[index];
+}
+
+} // namespace
+
+void ConnectScreens() {
+    TScreenLinks& links = ScreenLinks();
+    // The pointers are read when a link is used, so the order in which the
+    // screens are created does not matter.
+    links.ShowSetup = [] {
+        if (wndSetup) wndSetup->Show();
+    };
+    links.GameScreen = GameScreen;
+    links.Results = []() -> IResultsTable* { return wndTabulka; };
+    links.ScreenFor = [](std::uint16_t code) -> TForm* {
+        if (code == rtSetup) return wndSetup;
+        if (code == rtTestSummary) return SummaryInUse();
+        for (const TGameKindInfo& kind : GameKinds()) {
+            if (kind.ReturnTo != code) continue;
+            return dynamic_cast<TForm*>(GameScreen(kind.Kind));
+        }
+        return nullptr;
+    };
+}
