@@ -3,9 +3,15 @@
 #include "Forms.h"
 #include "ScreenLinks.h"
 #include "TestSummary.h"
+#include "UFoto.h"
 #include "UHint.h"
+#include "UObrazek.h"
+#include "UObrazky.h"
+#include "UPlocha.h"
 #include "USelect.h"
 #include "USetup.h"
+#include "USpoj.h"
+#include "USpravne.h"
 #include "UTabulka.h"
 #include "UTest.h"
 #include "UTestSum.h"
@@ -15,8 +21,7 @@
 
 void CreateScreens() {
     // Topic selection, setup, hint, results table, test, the two test
-    // summaries; then matching, true/false, picture tasks and the three task
-    // windows as they are built.
+    // summaries, matching, true/false, picture tasks and the three task windows.
     Application->CreateForm(wndSelect);
     Application->CreateForm(wndSetup);
     Application->CreateForm(wndHint);
@@ -24,15 +29,21 @@ void CreateScreens() {
     Application->CreateForm(wndTest);
     Application->CreateForm(wndTestSum);
     Application->CreateForm(wndTestSum2);
+    Application->CreateForm(wndSpoj);
+    Application->CreateForm(wndSpravne);
+    Application->CreateForm(wndObrazky);
+    Application->CreateForm(wndObrazek);
+    Application->CreateForm(wndPlocha);
+    Application->CreateForm(wndFoto);
     ConnectScreens();
 }
 
 namespace {
 
 // The screen of each game kind, in the catalogue's order (test, matching,
-// true/false, picture tasks); nullptr for a kind whose screen is not built yet.
+// true/false, picture tasks). A kind whose screen is not built yet has nullptr.
 IGameScreen* GameScreen(TGameKind kind) {
-    IGameScreen* const screens[] = {wndTest, nullptr, nullptr, nullptr};
+    IGameScreen* const screens[] = {wndTest, wndSpoj, wndSpravne, wndObrazky};
     static_assert(std::size(screens) == kGameKindCount, "one entry per game kind");
     const int index = Number(kind) - 1;
     if (index < 0 || index >= kGameKindCount) return nullptr;

@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "Exception.h"
+#include "GameKinds.h"
 #include "RowDrawLogic.h"
 
 #include <utility>
@@ -9,7 +10,7 @@
 namespace spoj {
 
 std::string QuestionFile(const std::string& hdPath, int topicNo) {
-    return RowQuestionFile(hdPath, topicNo, 'b');
+    return QuestionFileName(hdPath, topicNo, TGameKind::Matching);
 }
 
 bool IsPairLine(std::string_view line) {

@@ -2,12 +2,13 @@
 
 #include "Cp1250.h"
 #include "Exception.h"
+#include "GameKinds.h"
 #include "RowDrawLogic.h"
 
 namespace spravne {
 
 std::string QuestionFile(const std::string& hdPath, int topicNo) {
-    return RowQuestionFile(hdPath, topicNo, 'c');
+    return QuestionFileName(hdPath, topicNo, TGameKind::TrueFalse);
 }
 
 bool IsStatementLine(std::string_view line) {

@@ -6,6 +6,8 @@
 #include "../support/PictureTaskFixture.h"
 
 #include "MessageBoxFlags.h"
+#include "ScreenLinks.h"
+#include "Screens.h"
 #include "TextFit.h"
 #include "UFoto.h"
 #include "UHelp.h"
@@ -122,6 +124,7 @@ class PictureScreens : public ::testing::Test {
         Application->CreateForm(wndObrazek);
         Application->CreateForm(wndPlocha);
         Application->CreateForm(wndFoto);
+        ConnectScreens();
         wndSetup->Show();
         robot().Pump();
     }
@@ -129,6 +132,7 @@ class PictureScreens : public ::testing::Test {
     void TearDown() override {
         robotPtr.reset();
         ShutdownToolkit();
+        ScreenLinks() = {};
         wndHelp = nullptr;
         wndSetup = nullptr;
         wndHint = nullptr;
