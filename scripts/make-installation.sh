@@ -83,7 +83,7 @@ else
   echo "make-installation: the print library Tisk.dll is not built yet; printing will report it missing"
 fi
 
-PROGRAM=$BUILD_DIR/src/shell/geotarv
+PROGRAM=$BUILD_DIR/src/app/geotarv
 if [ -x "$PROGRAM" ]; then
   place "$PROGRAM" "$INSTALL/geotarv.exe" "the quiz"
 else

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // The build's programs (the build may name them; otherwise where CMake puts them).
 #ifndef GEOTARV
-#define GEOTARV TARVENA_BINARY_DIR "/src/shell/geotarv"
+#define GEOTARV TARVENA_BINARY_DIR "/src/app/geotarv"
 #endif
 #ifndef TARVENA_CONTENT
 #define TARVENA_CONTENT TARVENA_BINARY_DIR "/tools/tarvena-content/tarvena-content"
