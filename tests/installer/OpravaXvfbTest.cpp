@@ -109,8 +109,12 @@ class OpravaOnXvfb : public ::testing::Test {
             drawn = WaitUntil(
                 [&] {
                     const TBitmap shot = x.Screenshot();
-                    for (int y = g.y; y < g.y + g.height; y += 4)
-                        for (int xx = g.x; xx < g.x + g.width; xx += 4)
+                    // A window that grew past the screen's edge is searched where it shows.
+                    const int top = std::max(g.y, 0), left = std::max(g.x, 0);
+                    const int bottom = std::min(g.y + g.height, shot.Height());
+                    const int right = std::min(g.x + g.width, shot.Width());
+                    for (int y = top; y < bottom; y += 4)
+                        for (int xx = left; xx < right; xx += 4)
                             if (shot.ScanLine(y)[xx] == ColorToPixel(RGB(247, 249, 252))) return true;
                     return false;
                 },
