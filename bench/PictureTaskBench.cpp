@@ -45,7 +45,8 @@ struct AreaMap {
         for (int y = 0; y < kH; ++y) {
             std::uint32_t* row = map.MutableScanLine(y);
             for (int x = 0; x < kW; ++x) {
-                const bool land = (x - 320) * (x - 320) / 9 + (y - 240) * (y - 240) / 4 < 100 * 100 / 1;
+                const bool land =
+                    (x - 320) * (x - 320) / 9 + (y - 240) * (y - 240) / 4 < 100 * 100 / 1;
                 if (!land) {
                     row[x] = ColorToPixel(RGB(150, 190, 230));
                     continue;
@@ -64,7 +65,9 @@ struct AreaMap {
             if (map.Pixel(p.X, p.Y) == RGB(150, 190, 230)) p.X = 320, p.Y = 240;
         // Kind P: a square around every seed.
         for (const TPozice& p : positions)
-            cells.push_back({{p.X - 25, p.Y - 20}, {p.X + 25, p.Y - 20}, {p.X + 25, p.Y + 20},
+            cells.push_back({{p.X - 25, p.Y - 20},
+                             {p.X + 25, p.Y - 20},
+                             {p.X + 25, p.Y + 20},
                              {p.X - 25, p.Y + 20}});
     }
 };

@@ -7,16 +7,17 @@
 #include <string>
 #include <unistd.h>
 
-#define FUZZ_CHECK(cond)                                                                   \
-    do {                                                                                   \
-        if (!(cond)) {                                                                     \
-            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                                  \
-        }                                                                                  \
+#define FUZZ_CHECK(cond)                                                                           \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__);    \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (0)
 
 // A file under /tmp named for this process, rewritten for every input.
-inline std::string ScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+inline std::string ScratchFile(const std::string& name, const std::uint8_t* data,
+                               std::size_t size) {
     const std::string path = "/tmp/tarvena-fuzz-" + std::to_string(::getpid()) + "-" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();

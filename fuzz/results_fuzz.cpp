@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::string problem;
-    const auto grades = results::ParseGrades(
-        std::string_view(reinterpret_cast<const char*>(data), size), &problem);
+    const auto grades =
+        results::ParseGrades(std::string_view(reinterpret_cast<const char*>(data), size), &problem);
     FUZZ_CHECK(grades.has_value() || !problem.empty());
     const TGradeRanges ranges = grades ? *grades : results::DefaultGrades();
     for (int p = 0; p <= 100; ++p) {

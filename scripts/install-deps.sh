@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
+  # the format check of the test command
+  clang-format
   # programs
   libsdl2-dev libsdl2-ttf-dev libjpeg-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev

@@ -3,12 +3,12 @@
 #include "MessageBoxFlags.h"
 #include "Paths.h"
 #include "Random.h"
+#include "Screens.h"
 #include "SingleInstance.h"
 #include "UHelp.h"
 #include "UHint.h"
 #include "UMisc.h"
 #include "UPodklad.h"
-#include "Screens.h"
 
 #include <string>
 
@@ -33,7 +33,7 @@ namespace {
 struct EndProcessNow {
     int code;
 };
-}  // namespace
+} // namespace
 
 int GeotarvMain(std::unique_ptr<Backend> backend) {
     // 1. One copy at a time; a second one ends silently. A token that cannot be
@@ -48,7 +48,7 @@ int GeotarvMain(std::unique_ptr<Backend> backend) {
     if (alreadyRunning) return 0;
 
     InitToolkit(std::move(backend));
-    wndHelp = nullptr;  // the windows of this run, none yet
+    wndHelp = nullptr; // the windows of this run, none yet
     Podklad = nullptr;
     int exitCode = 0;
     DisplayMode saved;
@@ -77,7 +77,7 @@ int GeotarvMain(std::unique_ptr<Backend> backend) {
         };
         StartupFailureHooks().EndProcess = [] { throw EndProcessNow{1}; };
         InitMisc();
-        ProgramRandom();  // seeded from the clock once, at start
+        ProgramRandom(); // seeded from the clock once, at start
 
         // 4.-6. Hide the pointer, remember the display mode.
         Screen->SetCursor(crNone);

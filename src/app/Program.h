@@ -14,7 +14,7 @@ bool ChangeDisplayMode(int width, int height, int bitsPerPixel);
 // The application-wide exception event: a missing installed file ends the program
 // in order with the reinstall message; every other exception is ignored.
 class TExceptionHandler {
-public:
+  public:
     void HandleException(TObject* sender, Exception& e);
 };
 

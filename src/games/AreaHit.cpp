@@ -95,9 +95,7 @@ TAreaAnswer TAreaMask::Decide(const TBitmap& filled, TColor f, int x, int y,
                               const std::vector<TPozice>& positions, int right) const {
     const int n = static_cast<int>(positions.size());
     if (f == clNone) return TAreaAnswer{kNoArea, x, y};
-    const auto inFill = [&](int i) {
-        return filled.Pixel(positions[i].X, positions[i].Y) == f;
-    };
+    const auto inFill = [&](int i) { return filled.Pixel(positions[i].X, positions[i].Y) == f; };
     if (right >= 0 && right < n && inFill(right))
         return TAreaAnswer{static_cast<std::uint8_t>(right), 0, 0};
     for (int i = 0; i < n; ++i)

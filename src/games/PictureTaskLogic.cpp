@@ -51,8 +51,8 @@ TTaskView WindowOfKind(char kind) {
 
 std::int32_t NumberField(std::string_view line, int column, int width) {
     const std::size_t from = static_cast<std::size_t>(column - 1);
-    std::string_view field =
-        from < line.size() ? line.substr(from, static_cast<std::size_t>(width)) : std::string_view{};
+    std::string_view field = from < line.size() ? line.substr(from, static_cast<std::size_t>(width))
+                                                : std::string_view{};
     while (!field.empty() && field.front() == ' ')
         field.remove_prefix(1);
     while (!field.empty() && field.back() == ' ')

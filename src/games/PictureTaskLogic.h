@@ -47,16 +47,16 @@ inline constexpr std::uint8_t kNoArea = 99;
 
 // The task of one row.
 struct TOtazka {
-    char Kind = ' ';             // O, B, P, V or W
-    std::uint8_t FileNo = 0;     // 1..100; also selects the task's pictures
-    std::string Question;        // UTF-8
+    char Kind = ' ';         // O, B, P, V or W
+    std::uint8_t FileNo = 0; // 1..100; also selects the task's pictures
+    std::string Question;    // UTF-8
     std::uint8_t Chosen = kNotAnswered;
     std::uint8_t Right = 0;
     std::uint8_t ShownCount = 0; // kind V
     std::string PhotoName;       // kind O, UTF-8
     std::vector<TPozice> Positions;
     std::array<std::string, 3> Choices; // kind O, in slot order
-    std::int32_t ClickX = 0;             // area tasks: the click that hit no area
+    std::int32_t ClickX = 0;            // area tasks: the click that hit no area
     std::int32_t ClickY = 0;
 
     // Below 100: the pupil has answered.

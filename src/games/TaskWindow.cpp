@@ -80,4 +80,3 @@ void TTaskWindow::PokrClick(TObject*) {
     WaitPumping(100);
     Close();
 }
-

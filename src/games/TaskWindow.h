@@ -51,4 +51,3 @@ class TTaskWindow : public TScreenForm {
     void ShowPokrFrame(int index);
     bool white_;
 };
-

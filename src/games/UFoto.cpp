@@ -16,8 +16,8 @@ TwndFoto::TwndFoto(TComponent* owner) : TTaskWindow(owner, false) {
     static constexpr int labelLeft[3] = {22, 232, 443};
     static constexpr int flagLeft[3] = {182, 393, 604};
     for (int slot = 0; slot < 3; ++slot) {
-        TLabel* label = Place(Make<TLabel>("Moznost" + std::to_string(slot + 1)),
-                              labelLeft[slot], 430, 161, 20);
+        TLabel* label = Place(Make<TLabel>("Moznost" + std::to_string(slot + 1)), labelLeft[slot],
+                              430, 161, 20);
         label->Tag = slot;
         label->SetAutoSize(false);
         label->SetAlignment(TAlignment::taCenter);
@@ -29,8 +29,8 @@ TwndFoto::TwndFoto(TComponent* owner) : TTaskWindow(owner, false) {
         label->OnClick = [this](TObject* s) { LabelClick(s); };
         Moznost[slot] = label;
 
-        TImage* box = Place(Make<TImage>("Flag" + std::to_string(slot + 1)), flagLeft[slot], 429,
-                            25, 25);
+        TImage* box =
+            Place(Make<TImage>("Flag" + std::to_string(slot + 1)), flagLeft[slot], 429, 25, 25);
         box->Tag = slot;
         box->SetTransparent(true);
         box->SetCursor(2);

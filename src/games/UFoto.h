@@ -10,7 +10,7 @@ class TwndFoto : public TTaskWindow {
     explicit TwndFoto(TComponent* owner);
 
     TImage* Pozadi;
-    TImage* Foto; // centred, not scaled: a larger photo is cut at the edges
+    TImage* Foto;                     // centred, not scaled: a larger photo is cut at the edges
     std::array<TLabel*, 3> Moznost{}; // answer slots 0..2
     std::array<TImage*, 3> Flag{};    // their mark boxes
     TBitmap RightMark, WrongMark, AnsweredMark;

@@ -46,8 +46,8 @@ void TwndObrazek::LoadTask(int row) {
     Flag1->Hide();
     Flag2->Hide();
     Otazka->SetCaption(task.Question);
-    const std::string map = CdPath + "bmp\\mapy\\" + std::to_string(TopicNo) + "_" +
-                            std::to_string(task.FileNo);
+    const std::string map =
+        CdPath + "bmp\\mapy\\" + std::to_string(TopicNo) + "_" + std::to_string(task.FileNo);
     if (task.Kind == 'V') {
         Pozadi->Picture().LoadFromFile(map + "_e.bmp");
         FullMap.LoadFromFile(map + "_f.bmp");

@@ -2,8 +2,8 @@
 
 #include "MessageBoxFlags.h"
 #include "TestLogic.h"
-#include "UFoto.h"
 #include "TextFit.h"
+#include "UFoto.h"
 #include "UMisc.h"
 #include "UObrazek.h"
 #include "UPlocha.h"
@@ -27,8 +27,7 @@ std::string TooFewTasksMessage(int available) {
         return "Pro toto téma jsou připraveny jen " + n +
                " obrázkové úlohy. Hra potřebuje nejméně 5 úloh.";
     return "Pro toto téma je připraveno jen " + n + " obrázkových úloh. Zvolte nejvýše " +
-           std::to_string(LargestExampleCount(static_cast<std::size_t>(available))) +
-           " příkladů.";
+           std::to_string(LargestExampleCount(static_cast<std::size_t>(available))) + " příkladů.";
 }
 
 TwndObrazky::TwndObrazky(TComponent* owner)
@@ -48,7 +47,8 @@ TwndObrazky::TwndObrazky(TComponent* owner)
         label->OnClick = [this](TObject* s) { MapaClick(s); };
         lbOt[row - 1] = label;
 
-        TExtImage* mark = Place(Make<TExtImage>("Odp" + std::to_string(row)), 577, 105 + step, 25, 25);
+        TExtImage* mark =
+            Place(Make<TExtImage>("Odp" + std::to_string(row)), 577, 105 + step, 25, 25);
         mark->Tag = row;
         mark->SetCenter(true);
         mark->OnClick = [this](TObject* s) { MapaClick(s); };

@@ -12,9 +12,9 @@ class TwndObrazky : public TRoundGame, public TTaskHost {
   public:
     explicit TwndObrazky(TComponent* owner);
 
-    std::array<TLabel*, kRowCount> lbOt{};    // row captions, tags 1..10
-    std::array<TExtImage*, kRowCount> Odp{};  // answered marks, tags 1..10
-    TPanel* zakryti;                          // covers rows 6..10 in a round of five
+    std::array<TLabel*, kRowCount> lbOt{};   // row captions, tags 1..10
+    std::array<TExtImage*, kRowCount> Odp{}; // answered marks, tags 1..10
+    TPanel* zakryti;                         // covers rows 6..10 in a round of five
     TImage* Poz;
     TBitmap AnsweredMark;
     // The task files, their marks, the draw and the task table.

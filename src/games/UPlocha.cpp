@@ -21,8 +21,8 @@ TwndPlocha::TwndPlocha(TComponent* owner) : TTaskWindow(owner, true) {
 }
 
 void TwndPlocha::FormCreate(TObject*) {
-    for (auto [flag, path] : {std::pair{&ChoiceFlag, "bmp\\mapy\\flag_t.bmp"},
-                              {&WrongFlag, "bmp\\mapy\\flag_f.bmp"}}) {
+    for (auto [flag, path] :
+         {std::pair{&ChoiceFlag, "bmp\\mapy\\flag_t.bmp"}, {&WrongFlag, "bmp\\mapy\\flag_f.bmp"}}) {
         flag->LoadFromFile(CdPath + path);
         flag->SetTransparentColor(clWhite);
     }

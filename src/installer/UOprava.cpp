@@ -11,7 +11,9 @@ namespace {
 installer::Payload carried;
 } // namespace
 
-void SetCarriedProgram(const installer::Payload& payload) { carried = payload; }
+void SetCarriedProgram(const installer::Payload& payload) {
+    carried = payload;
+}
 
 TwndOprava::TwndOprava(TComponent* owner) : TForm(owner) {
     Name = "wndOprava";

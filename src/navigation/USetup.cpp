@@ -344,8 +344,8 @@ void TwndSetup::TiskClick(TObject*) {
     std::string report;
     unsigned flags = 0;
     if (!failure) {
-        if (auto message = reinterpret_cast<TiskMessageProcedure>(
-                library->Symbol(kTiskMessageExport))) {
+        if (auto message =
+                reinterpret_cast<TiskMessageProcedure>(library->Symbol(kTiskMessageExport))) {
             std::array<char, 4096> text{};
             flags = message(text.data(), static_cast<std::uint32_t>(text.size()));
             report = text.data();

@@ -21,7 +21,7 @@ bool CanHold(char32_t codePoint);
 // True when every character of the UTF-8 text has a CP1250 byte.
 bool CanHoldAll(std::string_view utf8);
 
-}  // namespace cp1250
+} // namespace cp1250
 
 // Character-level helpers for UTF-8 text: rules such as "cut a name to 30"
 // count characters, not bytes.
@@ -39,4 +39,4 @@ std::string PadRight(std::string_view text, std::size_t width);
 std::string PadLeft(std::string_view text, std::size_t width);
 // Removes leading and trailing blanks and control characters (code points <= 32).
 std::string Trim(std::string_view text);
-}  // namespace utf8
+} // namespace utf8

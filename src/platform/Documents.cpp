@@ -76,8 +76,7 @@ fs::path SaveNew(const fs::path& folder, const std::string& stem, const std::str
         if (::close(fd) != 0 && err == 0) err = errno;
         if (err != 0) {
             ::unlink(file.c_str());
-            throw EInOutError("Cannot write file \"" + file.string() + "\". " +
-                              std::strerror(err));
+            throw EInOutError("Cannot write file \"" + file.string() + "\". " + std::strerror(err));
         }
         return file;
     }

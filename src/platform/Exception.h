@@ -5,7 +5,7 @@
 #include <string>
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const std::string& message, int systemError = 0)
         : std::runtime_error(message), systemError_(systemError) {}
     std::string Message() const { return what(); }
@@ -13,26 +13,26 @@ public:
     // Czech why something failed without parsing the message.
     int SystemError() const { return systemError_; }
 
-private:
+  private:
     int systemError_;
 };
 
 // A file that could not be opened. Message: Cannot open file "<path>". <reason>
 class EFOpenError : public Exception {
-public:
+  public:
     explicit EFOpenError(const std::string& path, const std::string& reason = {},
                          int systemError = 0);
 };
 
 // A file that could not be created. Message: Cannot create file "<path>". <reason>
 class EFCreateError : public Exception {
-public:
+  public:
     explicit EFCreateError(const std::string& path, const std::string& reason = {},
                            int systemError = 0);
 };
 
 // Reading or writing an open file failed (short write, full disk, ...).
 class EInOutError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };

@@ -117,8 +117,7 @@ void WriteInPlace(const std::string& text, const fs::path& target,
     std::vector<std::uint8_t> old(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (got < old.size()) {
-        ssize_t n = ::pread(fd.get(), old.data() + got, old.size() - got,
-                            static_cast<off_t>(got));
+        ssize_t n = ::pread(fd.get(), old.data() + got, old.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) throw EFCreateError(text, ErrnoText(createError), createError);
         got += static_cast<std::size_t>(n);
@@ -144,7 +143,8 @@ bool IsTemporaryName(const std::string& name) {
     for (std::size_t i = 1; i < suffix.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(suffix[i]))) return false;
     std::string inner = name.substr(1, name.size() - 8);
-    for (char& c : inner) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : inner)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto endsWith = [&](const char* tail) {
         std::size_t n = std::strlen(tail);
         return inner.size() > n && inner.compare(inner.size() - n, n, tail) == 0;
@@ -217,7 +217,8 @@ void WriteAtomically(const std::string& text, const std::vector<std::uint8_t>& b
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         int err = errno;
-        if (exists && (err == EACCES || err == EPERM)) return WriteInPlace(text, target, bytes, err);
+        if (exists && (err == EACCES || err == EPERM))
+            return WriteInPlace(text, target, bytes, err);
         throw EFCreateError(text, ErrnoText(err), err);
     }
 

@@ -17,7 +17,7 @@
 namespace files {
 
 // Upper bounds per kind of file; a larger file is refused as unreadable.
-inline constexpr std::size_t MaxDataFile = 4u << 20;  // question and task files
+inline constexpr std::size_t MaxDataFile = 4u << 20;   // question and task files
 inline constexpr std::size_t MaxSmallFile = 64u << 10; // tables, grades, profiles
 inline constexpr std::size_t MaxPicture = 64u << 20;   // pictures, cursors, sounds
 
@@ -75,4 +75,4 @@ class ExclusiveLock {
     int fd_;
 };
 
-}  // namespace files
+} // namespace files

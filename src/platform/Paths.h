@@ -19,4 +19,4 @@ std::filesystem::path ForWriting(const std::string& text);
 bool FileExists(const std::string& text);
 bool DirectoryExists(const std::string& text);
 
-}  // namespace paths
+} // namespace paths

@@ -5,7 +5,7 @@
 #include <random>
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // Uniform integer in [0, bound); bound must be >= 1.
     virtual int Next(int bound) = 0;
@@ -14,14 +14,14 @@ public:
 };
 
 class Mt19937Random : public RandomSource {
-public:
+  public:
     explicit Mt19937Random(std::uint32_t seed) : gen_(seed) {}
     void Seed(std::uint32_t seed) { gen_.seed(seed); }
     void SeedFromClock();
     int Next(int bound) override;
     double NextReal() override;
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 class NamedToken {
-public:
+  public:
     // Creates the token, or reports that a live process already holds it.
     // Returns nullptr and sets alreadyExists when another process holds it.
     static std::unique_ptr<NamedToken> Create(const std::string& name, bool& alreadyExists);
@@ -13,7 +13,7 @@ public:
     NamedToken(const NamedToken&) = delete;
     NamedToken& operator=(const NamedToken&) = delete;
 
-private:
+  private:
     explicit NamedToken(int fd) : fd_(fd) {}
     int fd_;
 };

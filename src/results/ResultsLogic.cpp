@@ -198,8 +198,8 @@ std::string NotRecordedMessage(int logError, int tableError) {
         const std::string why = logError == tableError
                                     ? reason(logError)
                                     : reason(logError) + "; " + reason(tableError);
-        return "Tvůj výsledek se nepodařilo zaznamenat do " + log + " ani do " + table +
-               ": " + why + ".\nŘekni to prosím učiteli.";
+        return "Tvůj výsledek se nepodařilo zaznamenat do " + log + " ani do " + table + ": " +
+               why + ".\nŘekni to prosím učiteli.";
     }
     if (logError)
         return "Tvůj výsledek se nepodařilo zapsat do " + log + ": " + reason(logError) +

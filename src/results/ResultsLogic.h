@@ -118,8 +118,8 @@ class TResultsTable {
     std::vector<TResultEntry> Results; // the file last loaded, plus a new entry
     std::string FileName;              // where SaveResults writes
     TResultEntry NewEntry;
-    bool HasNewEntry = false;          // AddResult ran since the last load
-    std::string LogFileName;           // the log AddResult wrote; also the recording lock
+    bool HasNewEntry = false; // AddResult ran since the last load
+    std::string LogFileName;  // the log AddResult wrote; also the recording lock
     TGradeRanges Grades = results::DefaultGrades();
     bool SaveNeeded = false;
     // True when "Znamky.dat" could not be used and Grades are the built-in ones;

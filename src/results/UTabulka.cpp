@@ -24,7 +24,8 @@ int ReasonOf(const std::exception& e) {
 }
 } // namespace
 
-TwndTabulka::TwndTabulka(TComponent* owner) : TScreenForm(owner), state_(std::make_unique<State>()) {
+TwndTabulka::TwndTabulka(TComponent* owner)
+    : TScreenForm(owner), state_(std::make_unique<State>()) {
     Name = "wndTabulka";
     SetCaption("Tabulka");
     Font().SetName("MS Sans Serif");

@@ -6,7 +6,7 @@
 #include <string>
 
 class TExtImage : public TImage {
-public:
+  public:
     explicit TExtImage(TComponent* owner) : TImage(owner) {}
 
     const std::string& ClickZvuk() const { return clickZvuk_; }
@@ -20,7 +20,7 @@ public:
     void MouseLeave() override;
     void Click() override;
 
-private:
+  private:
     std::string clickZvuk_;
     std::string onZvuk_;
 };

@@ -14,7 +14,9 @@ void TImageButton::Deactivate() {
     ShowPicture(pict_);
 }
 
-void TImageButton::Activate() { active_ = true; }
+void TImageButton::Activate() {
+    active_ = true;
+}
 
 void TImageButton::MouseEnter() {
     if (!active_) return;

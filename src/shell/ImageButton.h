@@ -7,7 +7,7 @@
 #include <string>
 
 class TImageButton : public TImage {
-public:
+  public:
     explicit TImageButton(TComponent* owner);
 
     bool Active() const { return active_; }
@@ -28,7 +28,7 @@ public:
     void MouseLeave() override;
     void Click() override;
 
-private:
+  private:
     void ShowPicture(const TBitmap& b);
     bool active_ = true;
     TBitmap pict_;

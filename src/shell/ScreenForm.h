@@ -12,13 +12,13 @@ inline constexpr TColor kScreenColor = 9197857;
 // Every window of the quiz except the black background never erases its own
 // background: where its controls paint nothing, what lies beneath shows through.
 class TNoEraseForm : public TForm {
-public:
+  public:
     explicit TNoEraseForm(TComponent* owner) : TForm(owner) { SetEraseBackground(false); }
 };
 
 // A screen: borderless, 640×480, dark blue, centred, the program's arrow cursor.
 class TScreenForm : public TNoEraseForm {
-public:
+  public:
     explicit TScreenForm(TComponent* owner);
 };
 
@@ -32,8 +32,7 @@ void GiveSounds(TExtImage* image);
 // extImagesToo, to every TExtImage).
 void GiveSoundsToAll(TWinControl* parent, bool extImagesToo);
 // Creates a control with its place, e.g. Place(Make<TImage>("Pozadi"), 0, 0, 640, 480).
-template <class T>
-T* Place(T* control, int left, int top, int width, int height) {
+template <class T> T* Place(T* control, int left, int top, int width, int height) {
     control->SetBounds(left, top, width, height);
     return control;
 }

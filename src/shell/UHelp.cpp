@@ -31,11 +31,16 @@ TwndHelp::TwndHelp(TComponent* owner) : TNoEraseForm(owner) {
 
 std::string TwndHelp::PagePicture(int page) {
     switch (page) {
-    case 0: return "BMP\\title.bmp";
-    case -1: return "BMP\\help\\autori.bmp";
-    case -2: return "BMP\\help\\setup.bmp";
-    case -3: return "BMP\\help\\testsum.bmp";
-    default: return "BMP\\help\\" + std::to_string(page) + ".bmp";
+    case 0:
+        return "BMP\\title.bmp";
+    case -1:
+        return "BMP\\help\\autori.bmp";
+    case -2:
+        return "BMP\\help\\setup.bmp";
+    case -3:
+        return "BMP\\help\\testsum.bmp";
+    default:
+        return "BMP\\help\\" + std::to_string(page) + ".bmp";
     }
 }
 
@@ -51,9 +56,13 @@ void TwndHelp::HidePage() {
     Hide();
 }
 
-void TwndHelp::FormKeyPress(TObject*, char32_t&) { HidePage(); }
+void TwndHelp::FormKeyPress(TObject*, char32_t&) {
+    HidePage();
+}
 
-void TwndHelp::PozadiMouseDown(TObject*, TMouseButton, TShiftState, int, int) { HidePage(); }
+void TwndHelp::PozadiMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    HidePage();
+}
 
 void TwndHelp::CasTimer(TObject*) {
     if (Ticks > 9) {

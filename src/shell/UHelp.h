@@ -7,19 +7,19 @@
 #include <cstdint>
 
 class TwndHelp : public TNoEraseForm {
-public:
+  public:
     explicit TwndHelp(TComponent* owner);
 
     TImage* Pozadi;
     TTimer* Cas;
-    std::uint8_t Ticks = 0;  // timer events since the page was shown
+    std::uint8_t Ticks = 0; // timer events since the page was shown
 
     // Page 0 the title, 1..4 the games' help, -1 authors, -2 setup, -3 test summary.
     void ShowPage(int page);
     void HidePage();
     static std::string PagePicture(int page);
 
-private:
+  private:
     void FormKeyPress(TObject* sender, char32_t& key);
     void PozadiMouseDown(TObject* sender, TMouseButton b, TShiftState s, int x, int y);
     void CasTimer(TObject* sender);

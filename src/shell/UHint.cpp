@@ -20,7 +20,8 @@ TwndHint::TwndHint(TComponent* owner) : TNoEraseForm(owner) {
     Pozadi = Place(Make<TImage>("Pozadi"), 10, 0, 134, 34);
     Pozadi->SetAlign(TAlign::alClient);
     Pozadi->SetStretch(true);
-    for (TImage* i : {LPozadi, RPozadi, Pozadi}) i->IncrementalDisplay = true;
+    for (TImage* i : {LPozadi, RPozadi, Pozadi})
+        i->IncrementalDisplay = true;
 
     Text = Place(Make<TLabel>("Text"), 10, 11, 0, 0);
     Text->SetAutoSize(true);

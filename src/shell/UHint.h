@@ -6,7 +6,7 @@
 #include <string>
 
 class TwndHint : public TNoEraseForm {
-public:
+  public:
     explicit TwndHint(TComponent* owner);
 
     TImage* LPozadi;
@@ -19,7 +19,7 @@ public:
     // coordinates of the icon's top-left corner).
     void ShowBeside(const std::string& text, int iconScreenLeft, int iconScreenTop);
 
-private:
+  private:
     void FormCreate(TObject* sender);
 };
 

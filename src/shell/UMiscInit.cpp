@@ -8,8 +8,12 @@ void InitMisc() {
     LoadCursors();
     // Made once and kept until the process ends; a second start-up in one
     // process (the tests run the program again) empties them instead of leaking.
-    if (UsedLines) *UsedLines = TLChSet(30);
-    else UsedLines = new TLChSet(30);
-    if (RoundLines) *RoundLines = TLChSet(10);
-    else RoundLines = new TLChSet(10);
+    if (UsedLines)
+        *UsedLines = TLChSet(30);
+    else
+        UsedLines = new TLChSet(30);
+    if (RoundLines)
+        *RoundLines = TLChSet(10);
+    else
+        RoundLines = new TLChSet(10);
 }

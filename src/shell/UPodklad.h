@@ -4,7 +4,7 @@
 #include "Forms.h"
 
 class TPodklad : public TForm {
-public:
+  public:
     explicit TPodklad(TComponent* owner);
 };
 

@@ -55,8 +55,8 @@ std::string Send(cups_dest_t* dest, const std::vector<unsigned char>& pdf,
         cupsFreeDestInfo(info);
         return problem;
     }
-    http_t* http = cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr,
-                                   nullptr, 0, nullptr, nullptr);
+    http_t* http = cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr,
+                                   0, nullptr, nullptr);
     if (!http) return "tiskárna neodpovídá (" + LastCupsError() + ")";
     std::string problem;
     if (cups_dinfo_t* info = cupsCopyDestInfo(http, dest)) {
@@ -95,8 +95,7 @@ Outcome Deliver(const std::vector<unsigned char>& pdf, const std::string& title,
 
     std::string why;
     if (!printed.Printer.empty())
-        why = "Na tiskárně „" + printed.Printer + "“ se tisk nepodařil: " + printed.Problem +
-              ".\n";
+        why = "Na tiskárně „" + printed.Printer + "“ se tisk nepodařil: " + printed.Problem + ".\n";
     std::filesystem::path file;
     try {
         file = documents::SaveNew(documentsFolder, stem, "pdf", pdf);

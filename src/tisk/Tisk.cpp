@@ -49,8 +49,8 @@ tisk::Outcome PrintWorksheet(tisk::SheetKind kind, const unsigned char* name, in
                              int count) {
     KeepLibrariesThatCannotGo();
     const ConfigurationCheck config = CheckConfiguration(SystemFolder());
-    if (!config.ok) return {"Pracovní list nelze připravit: " + std::string(kReinstallMessage),
-                            MB_ICONERROR};
+    if (!config.ok)
+        return {"Pracovní list nelze připravit: " + std::string(kReinstallMessage), MB_ICONERROR};
 
     const std::time_t t = std::time(nullptr);
     std::tm now{};

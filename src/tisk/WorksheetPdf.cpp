@@ -51,10 +51,10 @@ class Page {
         LayoutPtr layout(pango_layout_new(context_), g_object_unref);
         PangoFontDescription* font = pango_font_description_from_string(kFont);
         pango_font_description_set_size(font, static_cast<int>(style.size * PANGO_SCALE));
-        pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD
-                                                           : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(font, style.italic ? PANGO_STYLE_ITALIC
-                                                            : PANGO_STYLE_NORMAL);
+        pango_font_description_set_weight(font,
+                                          style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(font,
+                                         style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_layout_set_font_description(layout.get(), font);
         pango_font_description_free(font);
         PangoAttrList* attrs = pango_attr_list_new();
@@ -151,9 +151,9 @@ class Page {
     void Footer() const {
         const double y = kPageHeight - 44;
         Line(kLeft, y, kRight, 0.5, 0.6);
-        auto left = Text(std::string(kProgramTitle) + " · " + sheet_.TopicTitle + " · " +
-                             sheet_.KindTitle,
-                         kSmall, kWidth * 0.8);
+        auto left =
+            Text(std::string(kProgramTitle) + " · " + sheet_.TopicTitle + " · " + sheet_.KindTitle,
+                 kSmall, kWidth * 0.8);
         Draw(left, kLeft, y + 5, kSmall);
         auto right = Text("strana " + std::to_string(number_), kSmall, kWidth, PANGO_ALIGN_RIGHT);
         Draw(right, kLeft, y + 5, kSmall);
@@ -192,8 +192,8 @@ void Heading(Page& page, const Worksheet& sheet, const std::string& title) {
 // Label and a line to write on, with `text` already written on it; a text
 // too long for the line is set smaller, down to a size still easy to read,
 // and only then wraps.
-double Field(Page& page, const std::string& label, const std::string& text, double x,
-             double width, double top) {
+double Field(Page& page, const std::string& label, const std::string& text, double x, double width,
+             double top) {
     auto caption = page.Text(label, kBody, width);
     const double captionWidth = Page::Width(caption) + 6;
     page.Draw(caption, x, top, kBody);
@@ -246,8 +246,8 @@ void TestItems(Page& page, const Worksheet& sheet) {
         const double column = textWidth / 3;
         bool sideBySide = true;
         for (std::size_t c = 0; c < item.Choices.size(); ++c) {
-            choices.push_back(page.Text(ChoiceLabel(c) + ") " + item.Choices[c], kBody,
-                                        column - boxSpace - 8));
+            choices.push_back(
+                page.Text(ChoiceLabel(c) + ") " + item.Choices[c], kBody, column - boxSpace - 8));
             if (pango_layout_get_line_count(choices.back().get()) > 1) sideBySide = false;
         }
         if (!sideBySide) {
@@ -335,8 +335,7 @@ void Key(Page& page, const Worksheet& sheet) {
         std::string what = item.Text;
         auto text = page.Text(what, kSmall, kWidth * 0.55 - 8);
         auto answer = page.Text(KeyText(sheet, i), kQuestion, kWidth * 0.45 - kNumberWidth);
-        const double top =
-            page.Reserve(std::max(Page::Height(text), Page::Height(answer)) + 7);
+        const double top = page.Reserve(std::max(Page::Height(text), Page::Height(answer)) + 7);
         page.Draw(number, kLeft, top, kQuestion);
         page.Draw(answer, kLeft + kNumberWidth, top, kQuestion);
         page.Draw(text, kLeft + kWidth * 0.45 + 8, top + 1.5, kSmall);

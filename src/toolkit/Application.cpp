@@ -49,7 +49,9 @@ std::vector<TForm*> PaintOrder() {
     if (!Screen) return order;
     static const std::vector<TForm*> none;
     const std::vector<TForm*>& modal = g_core ? g_core->modal : none;
-    auto isModal = [&](TForm* f) { return std::find(modal.begin(), modal.end(), f) != modal.end(); };
+    auto isModal = [&](TForm* f) {
+        return std::find(modal.begin(), modal.end(), f) != modal.end();
+    };
     for (TForm* f : Screen->Forms())
         if (f->FormStyle() != TFormStyle::fsStayOnTop && !isModal(f)) order.push_back(f);
     for (TForm* f : Screen->Forms())

@@ -12,19 +12,43 @@
 
 class TBitmap;
 
-enum class Key { None, Backspace, Tab, Enter, Escape, Delete, Left, Right, Up, Down, Home, End, F1, Other };
+enum class Key {
+    None,
+    Backspace,
+    Tab,
+    Enter,
+    Escape,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    F1,
+    Other
+};
 
 struct InputEvent {
     // Quit ends the message loop at once; CloseRequest is the user asking the
     // window to close (the main form's Close runs, with its OnCloseQuery).
-    enum class Type { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, TextInput, Quit, CloseRequest };
+    enum class Type {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        MouseWheel,
+        KeyDown,
+        TextInput,
+        Quit,
+        CloseRequest
+    };
     Type type = Type::MouseMove;
-    int x = 0, y = 0;  // virtual desktop coordinates
+    int x = 0, y = 0; // virtual desktop coordinates
     TMouseButton button = TMouseButton::mbLeft;
     TShiftState shift = 0;
-    Key key = Key::None;  // KeyDown
-    std::string text;     // TextInput: UTF-8 characters typed
-    int wheel = 0;        // MouseWheel: notches turned, positive away from the user
+    Key key = Key::None; // KeyDown
+    std::string text;    // TextInput: UTF-8 characters typed
+    int wheel = 0;       // MouseWheel: notches turned, positive away from the user
 };
 
 struct DisplayMode {
@@ -35,20 +59,21 @@ struct DisplayMode {
 // A cursor as the backend shows it: a system shape or an image with a hot spot.
 struct CursorImage {
     enum class System { None, Arrow, Hand, Help, IBeam };
-    System system = System::None;  // None: use the image
+    System system = System::None; // None: use the image
     int width = 0, height = 0, hotX = 0, hotY = 0;
-    std::vector<std::uint32_t> argb;  // width*height, 0xAARRGGBB
+    std::vector<std::uint32_t> argb; // width*height, 0xAARRGGBB
 };
 using CursorHandle = std::shared_ptr<const CursorImage>;
 
 // What a folder chooser of the window system gave.
 struct FolderChoice {
-    bool available = true;              // false: there is none; the toolkit shows its own
-    std::optional<std::string> folder;  // without a final separator (the root keeps it); nothing: cancelled
+    bool available = true; // false: there is none; the toolkit shows its own
+    std::optional<std::string>
+        folder; // without a final separator (the root keeps it); nothing: cancelled
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual std::uint32_t Ticks() = 0;
     // The next input event. Waits until an event arrives or the tick `deadline`

@@ -12,7 +12,7 @@ class TWinControl;
 class TForm;
 
 class TComponent : public TObject {
-public:
+  public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -26,8 +26,7 @@ public:
 
     // Creates a component owned by this one (and, for a control, with this one as
     // parent when this is a TWinControl), e.g. `Pozadi = Make<TImage>("Pozadi");`.
-    template <class T, class... Args>
-    T* Make(const std::string& name, Args&&... args) {
+    template <class T, class... Args> T* Make(const std::string& name, Args&&... args) {
         auto p = std::make_unique<T>(this, std::forward<Args>(args)...);
         T* raw = p.get();
         raw->Name = name;
@@ -35,23 +34,23 @@ public:
         return raw;
     }
 
-protected:
+  protected:
     void Adopt(std::unique_ptr<TComponent> child);
     // Frees the owned components now, newest first. Destructors of classes whose
     // owned components need them whole (a parent of controls, the application)
     // call it before their own members go.
     void DestroyComponents();
 
-private:
-    friend class TApplication;  // a released form is taken from its owner
-    std::unique_ptr<TComponent> TakeOwned(TComponent* c);  // nullptr when not owned here
+  private:
+    friend class TApplication;                            // a released form is taken from its owner
+    std::unique_ptr<TComponent> TakeOwned(TComponent* c); // nullptr when not owned here
     TComponent* owner_;
     std::vector<std::unique_ptr<TComponent>> owned_;
     std::vector<TComponent*> componentsView_;
 };
 
 class TControl : public TComponent {
-public:
+  public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
 
@@ -104,24 +103,24 @@ public:
     TMouseMoveEvent OnMouseMove;
 
     // Called by the toolkit's input routing; override to add behaviour.
-    virtual void Click();  // a left press and release on this control
+    virtual void Click(); // a left press and release on this control
     virtual void MouseDown(TMouseButton b, TShiftState s, int x, int y);
     virtual void MouseUp(TMouseButton b, TShiftState s, int x, int y);
     virtual void MouseMove(TShiftState s, int x, int y);
     // The wheel turned `delta` notches (positive: away from the user) over this
     // control; false passes it on to the parent.
     virtual bool MouseWheel(TShiftState s, int delta);
-    virtual void MouseEnter() {}  // also sent to disabled controls
+    virtual void MouseEnter() {} // also sent to disabled controls
     virtual void MouseLeave() {}
     // Client coordinates; false where a window region excludes the point.
     virtual bool HitTest(int x, int y) const;
     // Paints the control at its client origin; the canvas is clipped to it.
     virtual void Paint(TCanvas& canvas);
 
-protected:
-    void Changed();  // marks the desktop for composing
+  protected:
+    void Changed(); // marks the desktop for composing
 
-private:
+  private:
     friend class TWinControl;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true, enabled_ = true, showHint_ = false;
@@ -132,68 +131,92 @@ private:
 };
 
 class TWinControl : public TControl {
-public:
+  public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
     // Children in z-order, bottom first.
     const std::vector<TControl*>& Controls() const { return children_; }
     void SetBounds(int left, int top, int width, int height) override;
-    void Realign();  // lays out aligned children (alClient, alLeft, alRight, ...)
+    void Realign(); // lays out aligned children (alClient, alLeft, alRight, ...)
     TColor Color() const { return color_; }
-    void SetColor(TColor c) { color_ = c; Changed(); }
+    void SetColor(TColor c) {
+        color_ = c;
+        Changed();
+    }
 
-protected:
+  protected:
     friend class TControl;
     std::vector<TControl*> children_;
     TColor color_ = clBtnFace;
 };
 
 class TImage : public TControl {
-public:
+  public:
     explicit TImage(TComponent* owner);
     TPicture& Picture() { return picture_; }
     const TPicture& Picture() const { return picture_; }
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     bool Stretch() const { return stretch_; }
-    void SetStretch(bool v) { stretch_ = v; Changed(); }
+    void SetStretch(bool v) {
+        stretch_ = v;
+        Changed();
+    }
     bool Center() const { return center_; }
-    void SetCenter(bool v) { center_ = v; Changed(); }
+    void SetCenter(bool v) {
+        center_ = v;
+        Changed();
+    }
     // Draws the picture without the pixels of its transparent colour.
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool v) { transparent_ = v; Changed(); }
-    bool IncrementalDisplay = false;  // accepted; has no effect
+    void SetTransparent(bool v) {
+        transparent_ = v;
+        Changed();
+    }
+    bool IncrementalDisplay = false; // accepted; has no effect
     void Paint(TCanvas& canvas) override;
 
-private:
+  private:
     void PictureChanged();
     TPicture picture_;
     bool autoSize_ = false, stretch_ = false, center_ = false, transparent_ = false;
 };
 
 class TLabel : public TControl {
-public:
+  public:
     explicit TLabel(TComponent* owner);
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& c);
     TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment a) { alignment_ = a; Changed(); }
+    void SetAlignment(TAlignment a) {
+        alignment_ = a;
+        Changed();
+    }
     TTextLayout Layout() const { return layout_; }
-    void SetLayout(TTextLayout l) { layout_ = l; Changed(); }
+    void SetLayout(TTextLayout l) {
+        layout_ = l;
+        Changed();
+    }
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool v) { transparent_ = v; Changed(); }
+    void SetTransparent(bool v) {
+        transparent_ = v;
+        Changed();
+    }
     TColor Color() const { return color_; }
-    void SetColor(TColor c) { color_ = c; Changed(); }
+    void SetColor(TColor c) {
+        color_ = c;
+        Changed();
+    }
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
     void Paint(TCanvas& canvas) override;
 
-private:
-    void Adjust();  // AutoSize
+  private:
+    void Adjust(); // AutoSize
     std::string caption_;
     TAlignment alignment_ = TAlignment::taLeftJustify;
     TTextLayout layout_ = TTextLayout::tlTop;
@@ -206,7 +229,7 @@ private:
 // polygon filled by the alternate rule, or a rounded rectangle) clips both its
 // painting and the mouse.
 class TPanel : public TWinControl {
-public:
+  public:
     explicit TPanel(TComponent* owner);
     void SetRegionPolygon(const std::vector<TPoint>& points);
     void SetRegionRoundRect(int left, int top, int right, int bottom, int ellipseW, int ellipseH);
@@ -216,10 +239,13 @@ public:
     bool HitTest(int x, int y) const override;
     void Paint(TCanvas& canvas) override;
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& c) { caption_ = c; Changed(); }
+    void SetCaption(const std::string& c) {
+        caption_ = c;
+        Changed();
+    }
     TFont& Font() { return font_; }
 
-private:
+  private:
     std::vector<TPoint> polygon_;
     bool roundRect_ = false;
     TRect rr_;
@@ -231,16 +257,16 @@ private:
 // A single-line text field (no border, flat). Accepts only characters the
 // program's code page can hold.
 class TEdit : public TWinControl {
-public:
+  public:
     explicit TEdit(TComponent* owner);
     const std::string& Text() const { return text_; }
-    void SetText(const std::string& t);  // fires OnChange when the text changes
+    void SetText(const std::string& t); // fires OnChange when the text changes
     TFont& Font() { return font_; }
     int TabOrder = 0;
-    int MaxLength = 0;  // 0: no limit
+    int MaxLength = 0; // 0: no limit
     void SetFocus();
     bool Focused() const;
-    int CaretPos() const { return caret_; }  // in characters
+    int CaretPos() const { return caret_; } // in characters
     TNotifyEvent OnChange;
 
     // Editing input (from the application's keyboard routing).
@@ -250,29 +276,32 @@ public:
     void Paint(TCanvas& canvas) override;
     void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
 
-private:
+  private:
     std::string text_;
     int caret_ = 0;
     TFont font_;
 };
 
 class TButton : public TWinControl {
-public:
+  public:
     explicit TButton(TComponent* owner);
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& c) { caption_ = c; Changed(); }
-    bool Default = false;  // Enter on the form presses it
+    void SetCaption(const std::string& c) {
+        caption_ = c;
+        Changed();
+    }
+    bool Default = false; // Enter on the form presses it
     void Paint(TCanvas& canvas) override;
     TFont& Font() { return font_; }
 
-private:
+  private:
     std::string caption_;
     TFont font_;
 };
 
 // Runs OnTimer every Interval milliseconds of the application's clock while Enabled.
 class TTimer : public TComponent {
-public:
+  public:
     explicit TTimer(TComponent* owner);
     ~TTimer() override;
     unsigned Interval() const { return interval_; }
@@ -284,7 +313,7 @@ public:
     std::uint32_t NextDue() const { return due_; }
     void Fire();
 
-private:
+  private:
     void Restart();
     unsigned interval_ = 1000;
     bool enabled_ = true;

@@ -14,12 +14,15 @@
 // its client area. A form that does not erase its background paints nothing under
 // its controls, so what lies beneath shows through.
 class TForm : public TWinControl {
-public:
+  public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& c) { caption_ = c; Changed(); }
+    void SetCaption(const std::string& c) {
+        caption_ = c;
+        Changed();
+    }
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
     void SetClientSize(int w, int h) { SetBounds(Left(), Top(), w, h); }
@@ -30,14 +33,17 @@ public:
     void SetFormStyle(TFormStyle s);
     bool KeyPreview = false;
     bool EraseBackground() const { return eraseBackground_; }
-    void SetEraseBackground(bool v) { eraseBackground_ = v; Changed(); }
+    void SetEraseBackground(bool v) {
+        eraseBackground_ = v;
+        Changed();
+    }
     TFont& Font() { return font_; }
 
-    void SetVisible(bool v) override;  // showing places a form by Position and raises it
-    void Close();    // main form: asks OnCloseQuery, then ends the application; others: hide
-    void Release();  // destroyed by the loop once the current handler has returned
+    void SetVisible(bool v) override; // showing places a form by Position and raises it
+    void Close();   // main form: asks OnCloseQuery, then ends the application; others: hide
+    void Release(); // destroyed by the loop once the current handler has returned
     void BringToFront();
-    void SetFocus();  // keyboard goes here (and to its focused edit)
+    void SetFocus(); // keyboard goes here (and to its focused edit)
     TEdit* ActiveEdit() const { return activeEdit_; }
     void SetActiveEdit(TEdit* e) { activeEdit_ = e; }
     // The canvas of the form's area of the desktop, valid during OnPaint.
@@ -57,12 +63,12 @@ public:
     TRect FrameRect() const;
     bool HitTest(int x, int y) const override;
 
-protected:
+  protected:
     // For the toolkit's own boxes, which stand in for the system's: not among
     // Screen->Forms() (the program's forms), only on the desktop while open.
     void KeepOffFormList();
 
-private:
+  private:
     bool listed_ = true;
     std::string caption_;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
@@ -75,15 +81,15 @@ private:
 };
 
 class TScreen : public TComponent {
-public:
+  public:
     TScreen();
     // Program cursors (positive numbers) and the system ones (negative numbers).
     CursorHandle Cursors(TCursor n) const;
-    void SetCursors(TCursor n, CursorHandle c);  // nullptr removes it
+    void SetCursors(TCursor n, CursorHandle c); // nullptr removes it
     // Screen-wide cursor; crDefault lets controls choose, crNone hides the pointer.
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor c);
-    int Width() const;   // virtual desktop size
+    int Width() const; // virtual desktop size
     int Height() const;
     // Where the pointer is, in desktop coordinates (its last known place).
     TPoint CursorPos() const;
@@ -92,16 +98,16 @@ public:
     // The toolkit's message boxes open now (they are not among Forms), innermost last.
     std::vector<TForm*> ModalBoxes() const;
 
-private:
+  private:
     friend class TForm;
     friend class TApplication;
     std::map<TCursor, CursorHandle> cursors_;
     TCursor cursor_ = crDefault;
-    std::vector<TForm*> forms_;  // z-order, bottom first
+    std::vector<TForm*> forms_; // z-order, bottom first
 };
 
 class TApplication : public TComponent {
-public:
+  public:
     TApplication();
     ~TApplication() override;
 
@@ -111,16 +117,14 @@ public:
     bool HasBackend() const { return backend_ != nullptr; }
 
     // Creates a form owned by the application; the first one becomes the main form.
-    template <class T>
-    void CreateForm(T*& ref) {
+    template <class T> void CreateForm(T*& ref) {
         auto form = std::make_unique<T>(this);
         ref = form.get();
         RegisterForm(std::move(form));
         ref->DoCreate();
     }
     // A form owned by the application that never becomes the main form.
-    template <class T>
-    T* CreateOwnedForm() {
+    template <class T> T* CreateOwnedForm() {
         auto form = std::make_unique<T>(this);
         T* raw = form.get();
         Adopt(std::move(form));
@@ -165,9 +169,9 @@ public:
     // Timers register themselves.
     void AddTimer(TTimer* t);
     void RemoveTimer(TTimer* t);
-    void DestroyForms();  // frees every form in reverse creation order
+    void DestroyForms(); // frees every form in reverse creation order
 
-private:
+  private:
     void RegisterForm(std::unique_ptr<TForm> form);
     std::unique_ptr<Backend> backend_;
     TForm* mainForm_ = nullptr;

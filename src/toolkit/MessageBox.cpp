@@ -22,20 +22,24 @@ constexpr TColor kText = RGB(28, 36, 48);
 constexpr TColor kPaleBlue = RGB(226, 237, 249);
 constexpr TColor kPressedBlue = RGB(200, 220, 242);
 
-constexpr int kShadow = 10;     // the form's edge around the box, for its shadow
-constexpr int kShadowDrop = 3;  // the shadow falls a little below the box
-constexpr int kRadius = 10;     // the box's corners
+constexpr int kShadow = 10;    // the form's edge around the box, for its shadow
+constexpr int kShadowDrop = 3; // the shadow falls a little below the box
+constexpr int kRadius = 10;    // the box's corners
 constexpr int kCaptionH = 32;
 constexpr int kPad = 20;
 constexpr int kIcon = 44;
 constexpr int kIconGap = 16;
-constexpr int kLineGap = 4;     // between lines of the text
+constexpr int kLineGap = 4; // between lines of the text
 constexpr int kButtonW = 104, kButtonH = 34, kButtonGap = 14;
 constexpr int kCloseSize = 24;
 
-int TextPixels() { return -16; }
+int TextPixels() {
+    return -16;
+}
 
-double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+double Clamp01(double v) {
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
 TColor Mix(TColor under, TColor over, double alpha) {
     auto ch = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * alpha)); };
@@ -68,15 +72,15 @@ double RoundRectDistance(const TRect& r, double radius, int corners, double px, 
 
 // A rectangle with smooth rounded corners over what is on the canvas, its
 // colour given row by row (for a gentle gradient).
-void FillRoundRect(TCanvas& c, const TRect& r, int radius, const std::function<TColor(int)>& colorAt,
-                   int corners = 3) {
+void FillRoundRect(TCanvas& c, const TRect& r, int radius,
+                   const std::function<TColor(int)>& colorAt, int corners = 3) {
     if (r.Empty()) return;
     c.Brush.Style = TBrushStyle::bsSolid;
     for (int y = r.Top; y < r.Bottom; ++y) {
         const TColor color = colorAt(y);
         c.Brush.Color = color;
-        const bool rounded = ((corners & 1) && y < r.Top + radius) ||
-                             ((corners & 2) && y >= r.Bottom - radius);
+        const bool rounded =
+            ((corners & 1) && y < r.Top + radius) || ((corners & 2) && y >= r.Bottom - radius);
         if (!rounded) {
             c.FillRect(Rect(r.Left, y, r.Right, y + 1));
             continue;
@@ -92,7 +96,8 @@ void FillRoundRect(TCanvas& c, const TRect& r, int radius, const std::function<T
 }
 
 void FillRoundRect(TCanvas& c, const TRect& r, int radius, TColor color, int corners = 3) {
-    FillRoundRect(c, r, radius, [color](int) { return color; }, corners);
+    FillRoundRect(
+        c, r, radius, [color](int) { return color; }, corners);
 }
 
 // A soft shadow around `box` (only outside it; the box covers the rest).
@@ -172,9 +177,9 @@ TBitmap DrawIcon(IconKind kind) {
             const double s1 = side(ax, ay, bx, by), s2 = side(bx, by, cx, cy),
                          s3 = side(cx, cy, ax, ay);
             const bool in = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-            const double edge = std::min({Segment(px, py, ax, ay, bx, by),
-                                          Segment(px, py, bx, by, cx, cy),
-                                          Segment(px, py, cx, cy, ax, ay)});
+            const double edge =
+                std::min({Segment(px, py, ax, ay, bx, by), Segment(px, py, bx, by, cx, cy),
+                          Segment(px, py, cx, cy, ax, ay)});
             return in || edge < 2.0;
         };
         for (int y = 0; y < kIcon; ++y)
@@ -213,11 +218,16 @@ const TBitmap& IconPicture(IconKind kind) {
 IconKind IconOf(unsigned flags) {
     // The icon is a field of its own: 0x30 (the warning sign) is not error plus question.
     switch (flags & 0xF0u) {
-    case MB_ICONERROR: return IconKind::Error;
-    case 0x30u: return IconKind::Warning;
-    case MB_ICONQUESTION: return IconKind::Question;
-    case MB_ICONINFORMATION: return IconKind::Information;
-    default: return IconKind::None;
+    case MB_ICONERROR:
+        return IconKind::Error;
+    case 0x30u:
+        return IconKind::Warning;
+    case MB_ICONQUESTION:
+        return IconKind::Question;
+    case MB_ICONINFORMATION:
+        return IconKind::Information;
+    default:
+        return IconKind::None;
     }
 }
 
@@ -272,7 +282,9 @@ class TBoxButton : public TButton {
         } else {
             FillRoundRect(canvas, r, 7, kBlue);
             FillRoundRect(canvas, Rect(2, 2, r.Right - 2, r.Bottom - 2), 5,
-                          down ? kPressedBlue : hover_ ? kPaleBlue : clWhite);
+                          down     ? kPressedBlue
+                          : hover_ ? kPaleBlue
+                                   : clWhite);
         }
         canvas.Font.Assign(TFont());
         canvas.Font.SetHeight(-15);
@@ -381,12 +393,11 @@ void TMessageBoxForm::Start(const std::string& text, const std::string& caption,
     std::vector<std::string> labels;
     for (int a : answers_)
         labels.push_back(a == IDYES ? "Ano" : a == IDNO ? "Ne" : "OK");
-    const int buttonsW =
-        static_cast<int>(labels.size()) * (kButtonW + kButtonGap) - kButtonGap;
+    const int buttonsW = static_cast<int>(labels.size()) * (kButtonW + kButtonGap) - kButtonGap;
 
     const int contentW = iconSpace + widest;
-    const int boxW = std::max({contentW + 2 * kPad + 8, buttonsW + 2 * kPad,
-                               captionW + 2 * 12 + kCloseSize + 8, 280});
+    const int boxW = std::max(
+        {contentW + 2 * kPad + 8, buttonsW + 2 * kPad, captionW + 2 * 12 + kCloseSize + 8, 280});
     const int contentH = std::max(icon_ == Icon::None ? 0 : kIcon, textH);
     const int buttonsTop = kCaptionH + kPad + contentH + 22;
     const int boxH = buttonsTop + kButtonH + 18;

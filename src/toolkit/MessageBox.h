@@ -27,7 +27,7 @@ class TMessageBoxForm : public TForm {
     bool Finished() const { return finished_; }
     int Answer() const { return answer_; }
     void Finish(int answer);
-    void Cancel();  // as the close box: the last button's answer
+    void Cancel(); // as the close box: the last button's answer
 
     void Paint(TCanvas& canvas) override;
 

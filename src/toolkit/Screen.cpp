@@ -3,8 +3,8 @@
 #include "ToolkitInternal.h"
 
 #include <algorithm>
-#include <vector>
 #include <cctype>
+#include <vector>
 
 TScreen* Screen = nullptr;
 

@@ -53,8 +53,8 @@ struct AppCore {
     // Modal forms (message boxes, the folder chooser), innermost last: they paint
     // above every other form and take every close request.
     std::vector<TForm*> modal;
-    unsigned quits = 0;      // Quit events seen (a modal loop ends on one)
-    unsigned swallowed = 0;  // buttons pressed where no form takes input: their release goes too
+    unsigned quits = 0;     // Quit events seen (a modal loop ends on one)
+    unsigned swallowed = 0; // buttons pressed where no form takes input: their release goes too
 };
 
 // The running application's state; nullptr without an application.

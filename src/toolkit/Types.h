@@ -5,7 +5,7 @@
 #include <string>
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 
@@ -14,9 +14,15 @@ using TColor = std::uint32_t;
 constexpr TColor RGB(int r, int g, int b) {
     return static_cast<TColor>((r & 255) | ((g & 255) << 8) | ((b & 255) << 16));
 }
-constexpr int GetRValue(TColor c) { return c & 255; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 255; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 255; }
+constexpr int GetRValue(TColor c) {
+    return c & 255;
+}
+constexpr int GetGValue(TColor c) {
+    return (c >> 8) & 255;
+}
+constexpr int GetBValue(TColor c) {
+    return (c >> 16) & 255;
+}
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clRed = 0x0000FF;
@@ -44,8 +50,12 @@ struct TRect {
     bool Empty() const { return Right <= Left || Bottom <= Top; }
     bool operator==(const TRect&) const = default;
 };
-inline TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
-inline TRect Bounds(int l, int t, int w, int h) { return TRect{l, t, l + w, t + h}; }
+inline TRect Rect(int l, int t, int r, int b) {
+    return TRect{l, t, r, b};
+}
+inline TRect Bounds(int l, int t, int w, int h) {
+    return TRect{l, t, l + w, t + h};
+}
 
 // Cursor numbers: positive ones are installed by the program (Screen->Cursors),
 // negative ones are the system's.
@@ -63,9 +73,12 @@ constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 
 // The shift-state bit that says a mouse button is held.
 constexpr TShiftState ButtonShift(TMouseButton b) {
     switch (b) {
-    case TMouseButton::mbLeft: return ssLeft;
-    case TMouseButton::mbRight: return ssRight;
-    case TMouseButton::mbMiddle: return ssMiddle;
+    case TMouseButton::mbLeft:
+        return ssLeft;
+    case TMouseButton::mbRight:
+        return ssRight;
+    case TMouseButton::mbMiddle:
+        return ssMiddle;
     }
     return 0;
 }

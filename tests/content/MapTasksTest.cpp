@@ -1,8 +1,8 @@
 // The checks of the generated picture tasks: every fault the quiz would trip
 // over, or a pupil could not answer, is rejected with its file and line; the
 // tool turns a checked folder into task files, obr.dat and pictures.
-#include "Cp1250.h"
 #include "MapTasks.h"
+#include "Cp1250.h"
 #include "PictureTaskLogic.h"
 #include "QuestionFiles.h"
 
@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF, kSea = 0xBEDEF2, kRed = 0xEE7060, kBlue = 0x6896E2, kBorder = 0x606060;
+constexpr std::uint32_t kWhite = 0xFFFFFF, kSea = 0xBEDEF2, kRed = 0xEE7060, kBlue = 0x6896E2,
+                        kBorder = 0x606060;
 
 FlatPicture Plain(std::uint32_t colour = kSea) {
     FlatPicture p;
@@ -31,7 +32,8 @@ FlatPicture Plain(std::uint32_t colour = kSea) {
 
 void Box(FlatPicture& p, int x0, int y0, int x1, int y1, std::uint32_t c) {
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) p.px[static_cast<std::size_t>(y) * 640 + x] = c;
+        for (int x = x0; x < x1; ++x)
+            p.px[static_cast<std::size_t>(y) * 640 + x] = c;
 }
 
 // Runs the check; returns "" when it passes, else the message.
@@ -54,7 +56,8 @@ void WriteBmp(const fs::path& p, const FlatPicture& pic) {
     const int row = (pic.width * 3 + 3) & ~3;
     std::vector<std::uint8_t> b(54 + static_cast<std::size_t>(row) * pic.height, 0);
     auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     };
     b[0] = 'B';
     b[1] = 'M';
@@ -74,7 +77,8 @@ void WriteBmp(const fs::path& p, const FlatPicture& pic) {
             b[at + 2] = (c >> 16) & 255;
         }
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 } // namespace
@@ -89,13 +93,16 @@ TEST(MapTaskChecks, PointFilesNeedPointsOnTheMapApartAndUnmarked) {
         std::string expected;
     };
     std::vector<std::string> many = {"W", "Klikni:"};
-    for (int i = 0; i < 21; ++i) many.push_back(std::to_string(100 + i * 20) + " 100 bod " + std::to_string(i));
+    for (int i = 0; i < 21; ++i)
+        many.push_back(std::to_string(100 + i * 20) + " 100 bod " + std::to_string(i));
     const Case cases[] = {
-        {{"W", "Klikni:", "100 100 Praha", "105 100 Brno"}, "t.txt:4: the point lies 5 px from the point of line 3"},
+        {{"W", "Klikni:", "100 100 Praha", "105 100 Brno"},
+         "t.txt:4: the point lies 5 px from the point of line 3"},
         {{"W", "Klikni:", "100  20 Praha"}, "t.txt:3: the point (100, 20) is not on the map"},
         {{"W", "Klikni:", "100 470 Praha"}, "t.txt:3: the point (100, 470) is not on the map"},
         {{"W", "Klikni:", "#100 100 Praha"}, "t.txt:3: a line must not begin with '#'"},
-        {{"W", "Klikni:", "100 100 Praha", "200 100 Praha"}, "t.txt:4: the name \"Praha\" comes twice"},
+        {{"W", "Klikni:", "100 100 Praha", "200 100 Praha"},
+         "t.txt:4: the name \"Praha\" comes twice"},
         {{"W", "Klikni:", "1x0 100 Praha"}, "t.txt:3: expected \"XXX YYY name\""},
         {{"W", "Klikni:", "100 100 São Paulo"}, "t.txt:3: a character has no code page 1250 byte"},
         {{"W", "Klikni:"}, "a stem line and at least one position are needed"},
@@ -104,16 +111,17 @@ TEST(MapTaskChecks, PointFilesNeedPointsOnTheMapApartAndUnmarked) {
     };
     for (const Case& c : cases) {
         const std::string got = Fault(c.lines, ctx);
-        EXPECT_NE(got.find(c.expected), std::string::npos) << "expected: " << c.expected << "\n     got: " << got;
+        EXPECT_NE(got.find(c.expected), std::string::npos)
+            << "expected: " << c.expected << "\n     got: " << got;
     }
 }
 
 TEST(MapTaskChecks, AreaFilesNeedOneAreaPerPointBigEnoughForAChild) {
     FlatPicture map = Plain();
     Box(map, 0, 0, 640, 56, kWhite);
-    Box(map, 100, 100, 200, 200, kRed);   // a state
-    Box(map, 200, 100, 201, 200, kBorder); // its border
-    Box(map, 201, 100, 300, 200, kBlue);  // its neighbour
+    Box(map, 100, 100, 200, 200, kRed);     // a state
+    Box(map, 200, 100, 201, 200, kBorder);  // its border
+    Box(map, 201, 100, 300, 200, kBlue);    // its neighbour
     Box(map, 400, 300, 405, 305, kRed + 1); // a state too small to click
     TaskFileContext ctx;
     ctx.map = &map;
@@ -121,19 +129,27 @@ TEST(MapTaskChecks, AreaFilesNeedOneAreaPerPointBigEnoughForAChild) {
     ctx.number = 1;
     EXPECT_EQ(Fault({"B", "Klikni na stát:", "150 150 Česko", "250 150 Slovensko"}, ctx), "");
     // Two points in one colour area: the flood fill cannot tell them apart.
-    EXPECT_NE(Fault({"B", "Klikni:", "150 150 Česko", "120 120 Morava"}, ctx).find("t.txt:3: the area reaches the reference point of line 4"),
+    EXPECT_NE(Fault({"B", "Klikni:", "150 150 Česko", "120 120 Morava"}, ctx)
+                  .find("t.txt:3: the area reaches the reference point of line 4"),
               std::string::npos);
-    EXPECT_NE(Fault({"B", "Klikni:", "402 302 Malta"}, ctx).find("t.txt:3: the area is smaller than 10×10 pixels"), std::string::npos);
-    EXPECT_NE(Fault({"B", "Klikni:", "150 150 Česko", "300  50 Nic"}, ctx).find("is not on the map"), std::string::npos);
+    EXPECT_NE(Fault({"B", "Klikni:", "402 302 Malta"}, ctx)
+                  .find("t.txt:3: the area is smaller than 10×10 pixels"),
+              std::string::npos);
+    EXPECT_NE(
+        Fault({"B", "Klikni:", "150 150 Česko", "300  50 Nic"}, ctx).find("is not on the map"),
+        std::string::npos);
     map.px[static_cast<std::size_t>(470) * 640 + 630] = 0x070707;
-    EXPECT_NE(Fault({"B", "Klikni:", "150 150 Česko"}, ctx).find("RGB(7, 7, 7)"), std::string::npos);
+    EXPECT_NE(Fault({"B", "Klikni:", "150 150 Česko"}, ctx).find("RGB(7, 7, 7)"),
+              std::string::npos);
     map.px[static_cast<std::size_t>(470) * 640 + 630] = kSea;
     map.px[static_cast<std::size_t>(300) * 640 + 300] = kWhite;
     EXPECT_NE(Fault({"B", "Klikni:", "300 300 Nic"}, ctx).find("lies on white"), std::string::npos);
     // The area window draws fixes on these masks; a generated map must not take the number.
     ctx.topic = 9;
     ctx.number = 6;
-    EXPECT_NE(Fault({"B", "Klikni:", "150 150 Česko"}, ctx).find("t.txt:1: the area window draws a fix"), std::string::npos);
+    EXPECT_NE(
+        Fault({"B", "Klikni:", "150 150 Česko"}, ctx).find("t.txt:1: the area window draws a fix"),
+        std::string::npos);
     ctx.number = 5;
     EXPECT_EQ(Fault({"B", "Klikni:", "150 150 Česko"}, ctx), "");
 }
@@ -147,27 +163,40 @@ TEST(MapTaskChecks, RevealFilesNeedEnoughSeparateObjectsTheFullMapShows) {
     TaskFileContext ctx;
     ctx.map = &empty;
     ctx.fullMap = &full;
-    const std::string a = " 90  90 20 20 100 100 Lipno", b = "190  90 20 20 200 100 Orlík", c = "290  90 20 20 300 100 Slapy";
+    const std::string a = " 90  90 20 20 100 100 Lipno", b = "190  90 20 20 200 100 Orlík",
+                      c = "290  90 20 20 300 100 Slapy";
     EXPECT_EQ(Fault({"V 2", "Klikni na nádrž:", a, b, c}, ctx), "");
-    EXPECT_NE(Fault({"V 3", "Klikni:", a, b}, ctx).find("kind V needs at least 3 objects"), std::string::npos);
-    EXPECT_NE(Fault({"V", "Klikni:", a, b}, ctx).find("t.txt:1: kind V needs the count"), std::string::npos);
-    EXPECT_NE(Fault({"V 1", "Klikni:", a, " 95  90 20 20 110 100 Jinde"}, ctx).find("t.txt:3: the rectangle overlaps the one of line 4"), std::string::npos);
-    EXPECT_NE(Fault({"V 1", "Klikni:", a, "390  90 20 20 400 100 Nic"}, ctx).find("t.txt:4: the full map shows nothing more"),
+    EXPECT_NE(Fault({"V 3", "Klikni:", a, b}, ctx).find("kind V needs at least 3 objects"),
               std::string::npos);
-    EXPECT_NE(Fault({"V 1", "Klikni:", " 90  90 20 20 150 100 Lipno"}, ctx).find("outside its revealed rectangle"), std::string::npos);
+    EXPECT_NE(Fault({"V", "Klikni:", a, b}, ctx).find("t.txt:1: kind V needs the count"),
+              std::string::npos);
+    EXPECT_NE(Fault({"V 1", "Klikni:", a, " 95  90 20 20 110 100 Jinde"}, ctx)
+                  .find("t.txt:3: the rectangle overlaps the one of line 4"),
+              std::string::npos);
+    EXPECT_NE(Fault({"V 1", "Klikni:", a, "390  90 20 20 400 100 Nic"}, ctx)
+                  .find("t.txt:4: the full map shows nothing more"),
+              std::string::npos);
+    EXPECT_NE(Fault({"V 1", "Klikni:", " 90  90 20 20 150 100 Lipno"}, ctx)
+                  .find("outside its revealed rectangle"),
+              std::string::npos);
 }
 
 TEST(MapTaskChecks, PhotoFilesNeedTheirPhotoAndThreeDifferentAnswers) {
     TaskFileContext ctx;
     ctx.photos = {"vlajka_cz.jpg"};
-    const std::vector<std::string> good = {"O", "Čí je tato vlajka?", "Česko", "Polsko", "Slovensko", "vlajka_cz.jpg"};
+    const std::vector<std::string> good = {"O",      "Čí je tato vlajka?", "Česko",
+                                           "Polsko", "Slovensko",          "vlajka_cz.jpg"};
     EXPECT_EQ(Fault(good, ctx), "");
     EXPECT_EQ(CheckTaskFile(good, ctx), 1);
-    EXPECT_NE(Fault({"O", "Otázka?", "Česko", "Česko", "Polsko", "vlajka_cz.jpg"}, ctx).find("t.txt:3: the three answers must differ"),
+    EXPECT_NE(Fault({"O", "Otázka?", "Česko", "Česko", "Polsko", "vlajka_cz.jpg"}, ctx)
+                  .find("t.txt:3: the three answers must differ"),
               std::string::npos);
-    EXPECT_NE(Fault({"O", "Otázka?", "Česko", "Polsko", "Slovensko", "vlajka_sk.jpg"}, ctx).find("t.txt:6: the photo vlajka_sk.jpg does not exist"),
+    EXPECT_NE(Fault({"O", "Otázka?", "Česko", "Polsko", "Slovensko", "vlajka_sk.jpg"}, ctx)
+                  .find("t.txt:6: the photo vlajka_sk.jpg does not exist"),
               std::string::npos);
-    EXPECT_NE(Fault({"O", "Otázka?", "Česko", "Polsko", "Slovensko"}, ctx).find("groups of five lines"), std::string::npos);
+    EXPECT_NE(
+        Fault({"O", "Otázka?", "Česko", "Polsko", "Slovensko"}, ctx).find("groups of five lines"),
+        std::string::npos);
 }
 
 TEST(MapTaskChecks, OutlineFilesNeedTheirPointInsideTheirOwnOutlineOnly) {
@@ -177,11 +206,15 @@ TEST(MapTaskChecks, OutlineFilesNeedTheirPointInsideTheirOwnOutlineOnly) {
     const std::string west = "150 150 Západ@100 100 200 100 200 200 100 200";
     const std::string east = "250 150 Východ@210 100 300 100 300 200 210 200";
     EXPECT_EQ(Fault({"P", "Klikni na kraj:", west, east}, ctx), "");
-    EXPECT_NE(Fault({"P", "Klikni:", "250 150 Západ@100 100 200 100 200 200 100 200"}, ctx).find("outside its outline"), std::string::npos);
-    EXPECT_NE(Fault({"P", "Klikni:", west, "150 150 Uvnitř@120 120 180 120 180 180 120 180"}, ctx).find("inside the outline of line"),
+    EXPECT_NE(Fault({"P", "Klikni:", "250 150 Západ@100 100 200 100 200 200 100 200"}, ctx)
+                  .find("outside its outline"),
+              std::string::npos);
+    EXPECT_NE(Fault({"P", "Klikni:", west, "150 150 Uvnitř@120 120 180 120 180 180 120 180"}, ctx)
+                  .find("inside the outline of line"),
               std::string::npos);
     std::string longLine = "150 150 Dlouhý@";
-    for (int i = 0; i < 31; ++i) longLine += "100 100 ";
+    for (int i = 0; i < 31; ++i)
+        longLine += "100 100 ";
     EXPECT_NE(Fault({"P", "Klikni:", longLine}, ctx).find("longer than 254"), std::string::npos);
 }
 
@@ -195,7 +228,8 @@ TEST(MapTaskChecks, TheToolInstallsACheckedFolderAndTellsEveryFault) {
     for (int t = 1; t <= 18; ++t) {
         counts += "1\n";
         std::string w = "W\nKlikni na bod:\n";
-        for (int i = 0; i < 20; ++i) w += std::to_string(100 + 20 * i) + " 200 bod " + std::to_string(i + 1) + "\n";
+        for (int i = 0; i < 20; ++i)
+            w += std::to_string(100 + 20 * i) + " 200 bod " + std::to_string(i + 1) + "\n";
         WriteText(dir / "tasks" / (std::to_string(t) + "_1.txt"), w);
         WriteBmp(dir / "mapy" / (std::to_string(t) + "_1.bmp"), map);
     }
@@ -208,21 +242,25 @@ TEST(MapTaskChecks, TheToolInstallsACheckedFolderAndTellsEveryFault) {
     EXPECT_EQ(maps.pictures.size(), 18u);
 
     const fs::path out = dir / "out";
-    const std::string cmd = std::string(TARVENA_CONTENT_TOOL) + " --install " + (out / "install").string() + " --media " +
-                            (out / "media").string() + " --maps " + dir.string() + " > " + (dir / "log").string() + " 2>&1";
+    const std::string cmd = std::string(TARVENA_CONTENT_TOOL) + " --install " +
+                            (out / "install").string() + " --media " + (out / "media").string() +
+                            " --maps " + dir.string() + " > " + (dir / "log").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream obr(out / "install" / "obr.dat", std::ios::binary);
-    const std::string obrText{std::istreambuf_iterator<char>(obr), std::istreambuf_iterator<char>()};
+    const std::string obrText{std::istreambuf_iterator<char>(obr),
+                              std::istreambuf_iterator<char>()};
     EXPECT_EQ(obrText.substr(0, 6), "1\r\n1\r\n");
     std::ifstream task(out / "install" / "7_1.dat", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(task), std::istreambuf_iterator<char>()};
     const std::vector<std::string> lines = DecodeQuestionFile(bytes);
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[2], "100 200 bod 1");
-    EXPECT_EQ(TasksOffered(lines), 20) << "the game reads the installed file as offering all its points";
+    EXPECT_EQ(TasksOffered(lines), 20)
+        << "the game reads the installed file as offering all its points";
     const FlatPicture shown = ReadBmp24(out / "media" / "BMP" / "mapy" / "2_1.bmp");
     bool inked = false;
-    for (int x = 10; x < 200; ++x) inked = inked || shown.At(x, 465) != kWhite;
+    for (int x = 10; x < 200; ++x)
+        inked = inked || shown.At(x, 465) != kWhite;
     EXPECT_TRUE(inked) << "the caption is drawn under the map";
 
     // Faults in two files are both told.
@@ -242,19 +280,24 @@ TEST(MapTaskChecks, TheToolInstallsACheckedFolderAndTellsEveryFault) {
 // The maps the installation script generated, when this build has them.
 TEST(MapTaskChecks, TheGeneratedMapsPassEveryCheck) {
     const fs::path dir = fs::path(TARVENA_BINARY_DIR) / "maps";
-    if (!fs::exists(dir / "counts.txt")) GTEST_SKIP() << "no generated maps in " << dir << " (scripts/make-installation.sh makes them)";
+    if (!fs::exists(dir / "counts.txt"))
+        GTEST_SKIP() << "no generated maps in " << dir
+                     << " (scripts/make-installation.sh makes them)";
     const GeneratedMaps maps = LoadGeneratedMaps(dir);
-    for (int t = 0; t < 18; ++t) EXPECT_GE(maps.fileCounts[static_cast<std::size_t>(t)], 3) << "topic " << t + 1;
+    for (int t = 0; t < 18; ++t)
+        EXPECT_GE(maps.fileCounts[static_cast<std::size_t>(t)], 3) << "topic " << t + 1;
     // The game's own reading of each file (in code page 1250, as installed)
     // agrees: every number parses, every task is offered, every point is where
     // the check saw it.
     for (const MapTaskFile& f : maps.files) {
         std::vector<std::string> lines;
-        for (const std::string& l : f.lines) lines.push_back(cp1250::FromUtf8(l));
+        for (const std::string& l : f.lines)
+            lines.push_back(cp1250::FromUtf8(l));
         const std::string name = std::to_string(f.topic) + "_" + std::to_string(f.number);
         EXPECT_NO_THROW(CheckTaskFile(lines)) << name;
         const char kind = lines[0][0];
-        const int offered = kind == 'O' ? static_cast<int>(lines.size() - 1) / 5 : static_cast<int>(lines.size()) - 2;
+        const int offered = kind == 'O' ? static_cast<int>(lines.size() - 1) / 5
+                                        : static_cast<int>(lines.size()) - 2;
         EXPECT_EQ(TasksOffered(lines), offered) << name;
         if (kind == 'B' || kind == 'W')
             for (std::size_t i = 2; i < lines.size(); ++i) {
@@ -266,8 +309,10 @@ TEST(MapTaskChecks, TheGeneratedMapsPassEveryCheck) {
 }
 
 TEST(MapTaskChecks, FlagsRenderAsJpegPhotos) {
-    const fs::path svg = fs::temp_directory_path() / ("flag-" + std::to_string(::getpid()) + ".svg");
-    WriteText(svg, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 640 480'><rect width='640' height='240' fill='#fff'/>"
+    const fs::path svg =
+        fs::temp_directory_path() / ("flag-" + std::to_string(::getpid()) + ".svg");
+    WriteText(svg, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 640 480'><rect "
+                   "width='640' height='240' fill='#fff'/>"
                    "<rect y='240' width='640' height='240' fill='#d7141a'/></svg>");
     const std::vector<std::uint8_t> jpeg = FlagJpeg(svg);
     ASSERT_GT(jpeg.size(), 100u);

@@ -27,7 +27,8 @@ class PlayableQuestions : public ::testing::Test {
         install_ = fs::temp_directory_path() / ("tarvena-playable-" + std::to_string(::getpid()));
         fs::remove_all(install_);
         std::string error;
-        ASSERT_GE(BuildQuestionFiles(fs::path(TARVENA_SOURCE_DIR) / "content", install_, {}, error), 0)
+        ASSERT_GE(BuildQuestionFiles(fs::path(TARVENA_SOURCE_DIR) / "content", install_, {}, error),
+                  0)
             << error;
         hdPath_ = install_.string() + "/";
     }
@@ -48,8 +49,9 @@ TEST_F(PlayableQuestions, EveryTopicWithQuestionsFillsAGameOfTwentyOfEachKind) {
         const auto records = LoadQuestionFile(TestQuestionFile(hdPath_, topic), random);
         EXPECT_EQ(LargestExampleCount(records.size()), 20);
 
-        EXPECT_GE(spravne::CountStatements(ReadQuestionLines(spravne::QuestionFile(hdPath_, topic))),
-                  20u);
+        EXPECT_GE(
+            spravne::CountStatements(ReadQuestionLines(spravne::QuestionFile(hdPath_, topic))),
+            20u);
 
         const auto pairs = ReadQuestionLines(spoj::QuestionFile(hdPath_, topic));
         ASSERT_GE(spoj::CountPairs(pairs), 20u);

@@ -244,8 +244,8 @@ TEST(QuestionSpelling, AcceptedWordsAndTheirInflections) {
     const std::string text = "Měsíc Phobos leží v termosféře, nad mezosférou.";
     EXPECT_EQ(speller->Misspelt(text),
               (std::vector<std::string>{"Phobos", "termosféře", "mezosférou"}));
-    ASSERT_TRUE(speller->AcceptList("# jména\nPhobos\n\ntermosféra atmosféra\nmezosféra atmosféra\n",
-                                    "w.lst", error))
+    ASSERT_TRUE(speller->AcceptList(
+        "# jména\nPhobos\n\ntermosféra atmosféra\nmezosféra atmosféra\n", "w.lst", error))
         << error;
     EXPECT_TRUE(speller->Misspelt(text).empty());
     // Only what was listed: an unlisted form of a word added without a model stays wrong.
@@ -329,7 +329,8 @@ TEST(QuestionWarnings, ItemsTooAlike) {
         {"matching: answers differing only in Czech capitals", K::Matching,
          "Město na Labi,Ústí nad Labem\nMěsto se Střekovem,ÚSTÍ NAD LABEM\n",
          "w.txt:22: two questions of one matching file share an answer (lines 21 and 22)"},
-        {"matching: questions alike", K::Matching, "Nultý poledník,Greenwich\nnultý poledník?,Londýn\n",
+        {"matching: questions alike", K::Matching,
+         "Nultý poledník,Greenwich\nnultý poledník?,Londýn\n",
          "w.txt:22: nearly the same question as at line 21"},
         {"test: same answer set in another order", K::Test,
          "Která rovnoběžka je nejdelší?\nrovník\nobratník Raka\npolární kruh\n\n"
@@ -338,8 +339,7 @@ TEST(QuestionWarnings, ItemsTooAlike) {
         {"test: wrong answer reads as the right one", K::Test,
          "Která rovnoběžka je nejdelší?\nrovník\nRovník.\npolární kruh\n",
          "w.txt:83: a wrong answer reads as the right one (line 82)"},
-        {"true/false: statements alike", K::TrueFalse,
-         "1 Země je planeta.\n0 země  je planeta!\n",
+        {"true/false: statements alike", K::TrueFalse, "1 Země je planeta.\n0 země  je planeta!\n",
          "w.txt:22: nearly the same statement as at line 21"},
         {"spelling of a matching answer", K::Matching, "Nultý poledník,Grenwich\n",
          "w.txt:21: unknown word \"Grenwich\""},
@@ -349,8 +349,8 @@ TEST(QuestionWarnings, ItemsTooAlike) {
         std::string base;
         for (int i = 1; i <= 20; ++i) {
             std::string k = std::to_string(i);
-            base += c.kind == K::Test       ? "Otázka číslo " + k + "?\nsprávně " + k + "\nšpatně " +
-                                                  k + "\nvedle " + k + "\n"
+            base += c.kind == K::Test ? "Otázka číslo " + k + "?\nsprávně " + k + "\nšpatně " + k +
+                                            "\nvedle " + k + "\n"
                     : c.kind == K::Matching ? "Otázka " + k + ",odpověď " + k + "\n"
                                             : "1 Tvrzení " + k + ".\n";
         }
@@ -362,8 +362,9 @@ TEST(QuestionWarnings, ItemsTooAlike) {
     std::vector<std::string> lines;
     int count = 0;
     std::string error;
-    EXPECT_TRUE(ParseQuestionSource(K::Matching, Items(K::Matching, 20) + "Nultý poledník,Grenwich\n",
-                                    "w.txt", lines, count, error));
+    EXPECT_TRUE(ParseQuestionSource(K::Matching,
+                                    Items(K::Matching, 20) + "Nultý poledník,Grenwich\n", "w.txt",
+                                    lines, count, error));
 }
 
 // The installed content: every source must pass all checks, and the games need
@@ -482,7 +483,8 @@ TEST_F(BuildQuestionFilesTest, CheckListsFaultsOfEveryFileAndUsesTheAcceptedWord
     WriteAllThree(1);
     Source("2_a.txt", Items(QuestionKind::Test, 20) + "Neúplná?\n");
     Source("2_b.txt", Items(QuestionKind::Matching, 20) + "Měsíc Marsu,Phobos\n");
-    Source("2_c.txt", Items(QuestionKind::TrueFalse, 20) + "1 Mars má dva měsíce, Phobos a\u00A0Deimos.\n");
+    Source("2_c.txt",
+           Items(QuestionKind::TrueFalse, 20) + "1 Mars má dva měsíce, Phobos a\u00A0Deimos.\n");
     std::vector<std::string> report;
     auto check = [&] {
         report.clear();

@@ -165,15 +165,15 @@ TEST_P(DemoOnScreen, BehavesAndLooksInARealWindowAsOnTheHeadlessBackend) {
     // The box is the toolkit's, drawn in the window: answered by a key, by a
     // click on a button and by its close box.
     struct BoxCase {
-        const char* key;    // or nothing: a click
-        int button;         // -1: the close box
+        const char* key; // or nothing: a click
+        int button;      // -1: the close box
         int answer;
     };
     // The answers alternate, so that each one is seen to arrive; Yes comes last,
     // as on the headless picture.
-    for (const BoxCase c : {BoxCase{"Escape", 0, IDNO}, BoxCase{nullptr, 0, IDYES},
-                            BoxCase{nullptr, 1, IDNO}, BoxCase{"Return", 0, IDYES},
-                            BoxCase{nullptr, -1, IDNO}, BoxCase{"Return", 0, IDYES}}) {
+    for (const BoxCase c :
+         {BoxCase{"Escape", 0, IDNO}, BoxCase{nullptr, 0, IDYES}, BoxCase{nullptr, 1, IDNO},
+          BoxCase{"Return", 0, IDYES}, BoxCase{nullptr, -1, IDNO}, BoxCase{"Return", 0, IDYES}}) {
         x.Click(t.message.X, t.message.Y);
         std::string why;
         ASSERT_TRUE(x.WaitForMessageBox(box, 20s, {}, &why)) << why;
@@ -252,8 +252,8 @@ TEST(DemoE2E, AMessageBoxBeforeAnyFormStandsAloneOnTheBlackDesktopAndTheProgramG
     DemoRun demo(1024, 768, {"--box-first"});
     demo.X().SetDesktopSize(1024, 768);
     std::string why;
-    ASSERT_TRUE(demo.X().WaitForMessageBox(box, 20s, (ArtefactDir() / "demo-box-first.png").string(),
-                                           &why))
+    ASSERT_TRUE(
+        demo.X().WaitForMessageBox(box, 20s, (ArtefactDir() / "demo-box-first.png").string(), &why))
         << why;
     const TBitmap shot = demo.X().Screenshot();
     EXPECT_EQ(shot.Pixel(5, 5), clBlack) << "nothing but the box on the desktop";

@@ -39,7 +39,7 @@ fs::path ArtefactDir() {
 
 // A private folder for one test, removed afterwards.
 class Folder {
-public:
+  public:
     Folder() {
         std::string tmpl = (fs::temp_directory_path() / "tarvena-geotarv-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
@@ -51,7 +51,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -77,7 +77,8 @@ int DifferentPixels(const TBitmap& shot, const TBitmap& expected, const std::str
 // The ids (decimal, as xdotool gives them) of every viewable window titled
 // exactly `title`; xwininfo shows UTF-8 titles as they are.
 std::vector<std::string> WindowsNamed(const XvfbHarness& x, const std::string& title) {
-    const RunResult tree = RunProgram({"xwininfo", "-display", x.Display(), "-root", "-tree"}, {}, 30s);
+    const RunResult tree =
+        RunProgram({"xwininfo", "-display", x.Display(), "-root", "-tree"}, {}, 30s);
     const std::string quoted = "\"" + title + "\":";
     std::vector<std::string> ids;
     std::istringstream in(tree.out);
@@ -86,7 +87,8 @@ std::vector<std::string> WindowsNamed(const XvfbHarness& x, const std::string& t
         const std::size_t hex = line.find("0x");
         if (at == std::string::npos || hex == std::string::npos || hex > at) continue;
         const std::string id = line.substr(hex, line.find(' ', hex) - hex);
-        const RunResult info = RunProgram({"xwininfo", "-display", x.Display(), "-id", id}, {}, 30s);
+        const RunResult info =
+            RunProgram({"xwininfo", "-display", x.Display(), "-id", id}, {}, 30s);
         if (info.out.find("IsViewable") != std::string::npos)
             ids.push_back(std::to_string(std::stoul(id, nullptr, 16)));
     }
@@ -94,11 +96,12 @@ std::vector<std::string> WindowsNamed(const XvfbHarness& x, const std::string& t
 }
 
 class GeotarvOnXvfb : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(fs::exists(GEOTARV)) << "build the program first: " << GEOTARV;
-        ASSERT_TRUE(fs::exists(TARVENA_CONTENT)) << "build the content tool first: " << TARVENA_CONTENT;
+        ASSERT_TRUE(fs::exists(TARVENA_CONTENT))
+            << "build the content tool first: " << TARVENA_CONTENT;
         media = dir.path() / "media";
         hd = dir.path() / "hd";
         const RunResult made = RunProgram(
@@ -112,7 +115,8 @@ protected:
         fs::create_directories(run);
         ::chmod(run.c_str(), 0700);
         // Its own configuration, and a single-instance token of its own.
-        env = {"XDG_CONFIG_HOME=" + (dir.path() / "config").string(), "XDG_RUNTIME_DIR=" + run.string()};
+        env = {"XDG_CONFIG_HOME=" + (dir.path() / "config").string(),
+               "XDG_RUNTIME_DIR=" + run.string()};
         const auto titleFile = paths::Resolve(media.string() + "/BMP\\title.bmp");
         ASSERT_TRUE(titleFile) << "the installation has no title picture";
         title.LoadFromFile(titleFile->string());
@@ -133,7 +137,8 @@ TEST_F(GeotarvOnXvfb, ShowsTheTitleRefusesASecondCopyAndEndsFromTheTopicScreen) 
     const auto window = x.WaitForProgramWindow(20s);
     ASSERT_TRUE(window) << "no window";
     x.SetDesktopSize(640, 480);
-    EXPECT_EQ(WindowsNamed(x, kTitle), std::vector<std::string>{*window}) << "its title bar names the quiz";
+    EXPECT_EQ(WindowsNamed(x, kTitle), std::vector<std::string>{*window})
+        << "its title bar names the quiz";
 
     // The title page fills the 640×480 desktop.
     int wrong = -1;
@@ -156,19 +161,21 @@ TEST_F(GeotarvOnXvfb, ShowsTheTitleRefusesASecondCopyAndEndsFromTheTopicScreen) 
     // A key closes the title; the topic screen lies beneath.
     x.MoveTo(320, 240);
     x.Key("space");
-    ASSERT_TRUE(WaitUntil([&] { return DifferentPixels(x.Screenshot(), title, "") > 640 * 480 / 4; }, 60s))
+    ASSERT_TRUE(
+        WaitUntil([&] { return DifferentPixels(x.Screenshot(), title, "") > 640 * 480 / 4; }, 60s))
         << "the title page stayed";
 
     // The end button of the topic screen asks for confirmation in the toolkit's
     // own box (this server has no core fonts); Yes ends the program in order.
-    const MessageBoxLook question = LookOfMessageBox(
-        640, 480, "Chcete opravdu ukončit aplikaci?", kTitle, MB_YESNO | MB_ICONQUESTION);
+    const MessageBoxLook question = LookOfMessageBox(640, 480, "Chcete opravdu ukončit aplikaci?",
+                                                     kTitle, MB_YESNO | MB_ICONQUESTION);
     x.Click(546 + 91 / 2, 5 + 75 / 2);
     std::string why;
     ASSERT_TRUE(x.WaitForMessageBox(question, 20s,
                                     (ArtefactDir() / "geotarv-exit-question.png").string(), &why))
         << "no confirmation: " << why;
-    EXPECT_EQ(WindowsNamed(x, kTitle), std::vector<std::string>{*window}) << "no window of the system's";
+    EXPECT_EQ(WindowsNamed(x, kTitle), std::vector<std::string>{*window})
+        << "no window of the system's";
     x.Click(question.Button(0).X, question.Button(0).Y);
     const auto end = x.Program().Wait(60s);
     ASSERT_TRUE(end) << "the program did not end";
@@ -182,8 +189,8 @@ TEST_F(GeotarvOnXvfb, WithoutADisplayItSaysSoAndEndsLeavingTheNextStartFree) {
     const fs::path said = dir.path() / "stderr.txt";
     for (const std::string& display : {std::string(), std::string(":1999")}) {
         std::vector<std::string> noDisplay = env;
-        noDisplay.insert(noDisplay.end(),
-                         {"DISPLAY=" + display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"});
+        noDisplay.insert(noDisplay.end(), {"DISPLAY=" + display, "WAYLAND_DISPLAY=",
+                                           "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"});
         ChildProcess p({GEOTARV}, {noDisplay, said.string(), -1, false, true});
         const auto status = p.Wait(30s);
         ASSERT_TRUE(status) << "with DISPLAY='" << display << "' the program is still running";
@@ -191,8 +198,10 @@ TEST_F(GeotarvOnXvfb, WithoutADisplayItSaysSoAndEndsLeavingTheNextStartFree) {
             << "DISPLAY='" << display << "': wait status " << *status;
         std::ifstream in(said);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_NE(text.find("Tarvena Zeměpis: Program nelze spustit, protože nemá kde zobrazit své okno."),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find(
+                "Tarvena Zeměpis: Program nelze spustit, protože nemá kde zobrazit své okno."),
+            std::string::npos)
             << "DISPLAY='" << display << "' said: " << text;
     }
     XvfbHarness x(640, 480);
@@ -200,4 +209,4 @@ TEST_F(GeotarvOnXvfb, WithoutADisplayItSaysSoAndEndsLeavingTheNextStartFree) {
     EXPECT_TRUE(x.WaitForProgramWindow(30s)) << "the next start with a display shows no window";
 }
 
-}  // namespace
+} // namespace

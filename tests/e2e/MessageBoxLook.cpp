@@ -42,4 +42,3 @@ MessageBoxLook LookOfMessageBox(int desktopW, int desktopH, const std::string& t
     ShutdownToolkit();
     return look;
 }
-

@@ -24,13 +24,14 @@ constexpr Spot kKindPictures{311 + 76, 321 + 36};
 TEST(PictureMapsRoad, EveryRowOfARoundOpensAGeneratedMapAndTakesAnAnswer) {
     const std::filesystem::path maps = std::filesystem::path(TARVENA_BINARY_DIR) / "maps";
     if (!std::filesystem::exists(maps / "counts.txt"))
-        GTEST_SKIP() << "no generated maps in " << maps << " (scripts/make-installation.sh makes them)";
+        GTEST_SKIP() << "no generated maps in " << maps
+                     << " (scripts/make-installation.sh makes them)";
     GeneratedInstallation installation;
     ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
     {
         const std::string log = installation.Hd() + "../maps.log";
-        ChildProcess tool({TARVENA_CONTENT, "--media", installation.Media(), "--install", installation.Hd(), "--maps",
-                           maps.string()},
+        ChildProcess tool({TARVENA_CONTENT, "--media", installation.Media(), "--install",
+                           installation.Hd(), "--maps", maps.string()},
                           {{}, log});
         const auto status = tool.Wait(std::chrono::seconds(120));
         ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ReadText(log);
@@ -71,16 +72,21 @@ TEST(PictureMapsRoad, EveryRowOfARoundOpensAGeneratedMapAndTakesAnAnswer) {
             Click(r, {18 + 100, 106 + 36 * (row - 1) + 10});
             const std::string window = TopScreen();
             ASSERT_NE(window, "wndObrazky") << "row " << row << " opens its task window";
-            r.SaveScreenshot((ArtefactDir() / ("maps-road-" + std::to_string(row) + "-" + window + ".png")).string());
+            r.SaveScreenshot(
+                (ArtefactDir() / ("maps-road-" + std::to_string(row) + "-" + window + ".png"))
+                    .string());
             TOtazka& task = wndObrazky->Tasks.Rows.at(static_cast<std::size_t>(row));
-            // Answer right: the right point, the right area's reference point, or the right photo answer.
+            // Answer right: the right point, the right area's reference point, or the right photo
+            // answer.
             if (task.Kind == 'O')
                 Click(r, {22 + 211 * task.Right + 80, 430 + 10});
             else
                 Click(r, {task.Positions.at(static_cast<std::size_t>(task.Right)).X,
                           task.Positions.at(static_cast<std::size_t>(task.Right)).Y});
-            EXPECT_EQ(int(task.Chosen), int(task.Right)) << "row " << row << " (" << task.Kind << "): " << task.Question;
-            r.SaveScreenshot((ArtefactDir() / ("maps-road-" + std::to_string(row) + "-answered.png")).string());
+            EXPECT_EQ(int(task.Chosen), int(task.Right))
+                << "row " << row << " (" << task.Kind << "): " << task.Question;
+            r.SaveScreenshot(
+                (ArtefactDir() / ("maps-road-" + std::to_string(row) + "-answered.png")).string());
             Click(r, kPokr);
             ASSERT_EQ(TopScreen(), "wndObrazky") << "row " << row;
             ++opened;
@@ -91,7 +97,8 @@ TEST(PictureMapsRoad, EveryRowOfARoundOpensAGeneratedMapAndTakesAnAnswer) {
     });
     EXPECT_TRUE(run.scriptRan);
     EXPECT_EQ(opened, 5);
-    ASSERT_EQ(run.boxes.size(), 1u) << "only the exit question: " << (run.boxes.empty() ? "" : run.boxes[0].text);
+    ASSERT_EQ(run.boxes.size(), 1u)
+        << "only the exit question: " << (run.boxes.empty() ? "" : run.boxes[0].text);
     EXPECT_EQ(run.boxes[0].text, "Chcete opravdu ukončit aplikaci?");
 }
 

@@ -219,13 +219,14 @@ TEST_F(PictureRoadOnXvfb, PupilPlaysFivePictureTasksToTheTableAndTheFilesAreRigh
         x->Click(RowSpot(row).x, RowSpot(row).y);
         const std::string kind = WaitForAny();
         ASSERT_NE(kind, "rows") << "row " << row << " opened no task window";
-        if (kind == "?") pictures::SavePng(last, Artefact("02-row" + std::to_string(row) + "-unknown"));
+        if (kind == "?")
+            pictures::SavePng(last, Artefact("02-row" + std::to_string(row) + "-unknown"));
         ASSERT_NE(kind, "?") << "row " << row;
         ++kinds[kind];
         pictures::SavePng(last, Artefact("02-row" + std::to_string(row) + "-" + kind));
         const std::string clicked = Answer(kind);
-        ASSERT_TRUE(WaitForPokrOn()) << "row " << row << " (" << kind << "): " << clicked
-                                     << " did not switch continue on";
+        ASSERT_TRUE(WaitForPokrOn())
+            << "row " << row << " (" << kind << "): " << clicked << " did not switch continue on";
         x->Screenshot(Artefact("03-row" + std::to_string(row) + "-" + kind + "-answered"));
         x->Click(kPokrSpot.x, kPokrSpot.y);
         ASSERT_TRUE(WaitFor("rows", "04-back-" + std::to_string(row)));

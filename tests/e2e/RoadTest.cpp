@@ -5,8 +5,8 @@
 // Which answers are right is the program's own draw; the counts come from the
 // table file and the log must agree with them to the byte.
 #include "Graphics.h"
-#include "RoadSupport.h"
 #include "MessageBoxFlags.h"
+#include "RoadSupport.h"
 #include "XvfbHarness.h"
 
 #include <gtest/gtest.h>
@@ -252,8 +252,8 @@ TEST_F(RoadOnXvfb, PupilPlaysAFiveQuestionTestToTheTableAndTheFilesAreRightToThe
     ASSERT_TRUE(WaitForScreen("topics", "11-topics-again"));
     x->Click(kToolbarRight.x, kToolbarRight.y);
     // The question is the toolkit's own box, drawn in the program's window.
-    const MessageBoxLook question = LookOfMessageBox(
-        640, 480, "Chcete opravdu ukončit aplikaci?", "Tarvena Zeměpis", MB_YESNO | MB_ICONQUESTION);
+    const MessageBoxLook question = LookOfMessageBox(640, 480, "Chcete opravdu ukončit aplikaci?",
+                                                     "Tarvena Zeměpis", MB_YESNO | MB_ICONQUESTION);
     std::string why;
     ASSERT_TRUE(x->WaitForMessageBox(question, 20s, Artefact("12-exit-question"), &why))
         << "no question before the end: " << why;

@@ -5,11 +5,11 @@
 #include "backend/sdl/DesktopScaling.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <signal.h>
 #include <stdexcept>

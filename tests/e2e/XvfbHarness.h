@@ -20,11 +20,11 @@ using namespace std::chrono_literals;
 class ChildProcess {
   public:
     struct Options {
-        std::vector<std::string> env; // "NAME=value", over the test's own environment
-        std::string stdoutPath;       // empty: /dev/null
-        int passFd = -1;              // handed to the child as its descriptor 3
-        bool quiet = false;  // standard error to /dev/null instead of the test's
-        bool stderrWithStdout = false;  // standard error into stdoutPath too
+        std::vector<std::string> env;  // "NAME=value", over the test's own environment
+        std::string stdoutPath;        // empty: /dev/null
+        int passFd = -1;               // handed to the child as its descriptor 3
+        bool quiet = false;            // standard error to /dev/null instead of the test's
+        bool stderrWithStdout = false; // standard error into stdoutPath too
     };
     ChildProcess() = default;
     // Throws std::runtime_error when the program is not found or cannot start.
@@ -62,11 +62,11 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std
 // The toolkit's message box as the program shows it on its desktop, drawn by
 // the headless backend: the picture, and where its parts are (desktop pixels).
 struct MessageBoxLook {
-    TBitmap desktop;             // the box alone on a black desktop
-    TRect face;                  // the opaque middle of the box
-    std::vector<TRect> buttons;  // left to right
+    TBitmap desktop;            // the box alone on a black desktop
+    TRect face;                 // the opaque middle of the box
+    std::vector<TRect> buttons; // left to right
     TRect closeBox;
-    TPoint Button(std::size_t i) const;  // the middle of a button
+    TPoint Button(std::size_t i) const; // the middle of a button
 };
 // Must not be called while the test process runs a toolkit of its own.
 MessageBoxLook LookOfMessageBox(int desktopW, int desktopH, const std::string& text,

@@ -91,11 +91,11 @@ TEST(AreaHit, HandOverEveryTaskColourOnly) {
 
 TEST(AreaHit, AFixLineCutsAnAreaForTheHitTestOnly) {
     ColourMap m;
-    const TMaskFixTable table = TMaskFixTable::Parse(
-        "1 2 line 3 255,255,255 150 90 150 210\n"
-        // the grey area painted over in the red of (20, 20): it joins no red
-        // area, but the hand now shows over it
-        "1 2 polygon @20,20 0,0,0 400 300 500 300 500 400 400 400\n");
+    const TMaskFixTable table =
+        TMaskFixTable::Parse("1 2 line 3 255,255,255 150 90 150 210\n"
+                             // the grey area painted over in the red of (20, 20): it joins no red
+                             // area, but the hand now shows over it
+                             "1 2 polygon @20,20 0,0,0 400 300 500 300 500 400 400 400\n");
     TAreaMask mask;
     mask.BuildFromMap(m.map, table.For(1, 2), m.positions);
     EXPECT_EQ(mask.Click(100, 150, m.positions, 3).Chosen, 3);

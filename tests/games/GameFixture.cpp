@@ -4,10 +4,10 @@
 
 #include "Cp1250.h"
 #include "MemoryStream.h"
-#include "UHelp.h"
-#include "UHint.h"
 #include "ScreenLinks.h"
 #include "Screens.h"
+#include "UHelp.h"
+#include "UHint.h"
 #include "UMisc.h"
 #include "USetup.h"
 #include "UTabulka.h"

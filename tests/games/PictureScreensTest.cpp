@@ -29,7 +29,8 @@ using fixture::Media;
 namespace {
 
 std::filesystem::path TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tarvena-pictures-XXXXXX").string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / "tarvena-pictures-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) std::abort();
     return tmpl;
 }
@@ -47,7 +48,10 @@ struct PictureMedia {
     PictureMedia() {
         const std::filesystem::path root = Media::Shared().Root();
         int n = 0;
-        auto colour = [&n] { ++n; return RGB(15 + 11 * n, 200 - 7 * n, 90 + 5 * n); };
+        auto colour = [&n] {
+            ++n;
+            return RGB(15 + 11 * n, 200 - 7 * n, 90 + 5 * n);
+        };
         picfix::WriteWindowPictures([&](const std::string& path, int w, int h) {
             // Pictures the shared media already has (other screens use them too) stay.
             try {
@@ -64,12 +68,14 @@ struct PictureMedia {
         for (int topic : {7, 8, 9, 10}) {
             const std::string title = "4bck" + std::to_string(topic) + ".bmp";
             colours["bmp\\" + title] = colour();
-            picfix::WriteBytes(root / "BMP" / title, testbmp::Bmp24(238, 80, colours["bmp\\" + title]));
+            picfix::WriteBytes(root / "BMP" / title,
+                               testbmp::Bmp24(238, 80, colours["bmp\\" + title]));
         }
         for (int f = 0; f < 23; ++f)
             whiteFrames.push_back(colour());
-        picfix::WriteBytes(root / "BMP" / "setup" / "pokr_w.bmp",
-                           testbmp::Bmp24(94 * 23, 23, [this](int x, int) { return whiteFrames[x / 94]; }));
+        picfix::WriteBytes(
+            root / "BMP" / "setup" / "pokr_w.bmp",
+            testbmp::Bmp24(94 * 23, 23, [this](int x, int) { return whiteFrames[x / 94]; }));
         for (int topic : {7, 8, 9, 10})
             picfix::WriteMedia(root, topic);
     }
@@ -107,9 +113,9 @@ class PictureScreens : public ::testing::Test {
         picfix::WriteBytes(hd / "9_1.dat", picfix::ScrambledTaskFile(broken));
         auto unknown = picfix::TaskLines(1);
         picfix::WriteBytes(hd / "10_1.dat", picfix::ScrambledTaskFile(unknown));
-        picfix::WriteBytes(hd / "10_2.dat", picfix::ScrambledTaskFile(
-                                                {"O", "Otázka", "A", "B", "C", "obrazek.gif", "O2",
-                                                 "A", "B", "C", "obrazek.gif"}));
+        picfix::WriteBytes(hd / "10_2.dat",
+                           picfix::ScrambledTaskFile({"O", "Otázka", "A", "B", "C", "obrazek.gif",
+                                                      "O2", "A", "B", "C", "obrazek.gif"}));
         picfix::WriteBytes(hd / "obr.dat", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n5\r\n1\r\n1\r\n2\r\n");
         for (int topic : {7, 8, 9, 10})
             picfix::WriteBytes(hd / (std::to_string(topic) + "_d.res"), "");
@@ -183,9 +189,7 @@ class PictureScreens : public ::testing::Test {
         robot().MoveTo(p.X, p.Y);
         robot().Click(p.X, p.Y);
     }
-    void Open(int row) {
-        robot().Click(wndObrazky->lbOt[row - 1]);
-    }
+    void Open(int row) { robot().Click(wndObrazky->lbOt[row - 1]); }
     void Continue(TTaskWindow* w) {
         robot().Click(w->Pokr);
         robot().Advance(200);
@@ -195,7 +199,9 @@ class PictureScreens : public ::testing::Test {
         const TPoint p = form->ClientToScreen(TPoint{x, y});
         return robot().PixelAt(p.X, p.Y);
     }
-    static TColor Colour(const std::string& path) { return PictureMedia::Shared().colours.at(path); }
+    static TColor Colour(const std::string& path) {
+        return PictureMedia::Shared().colours.at(path);
+    }
     std::uint32_t Now() { return Application->Ticks(); }
 };
 
@@ -266,7 +272,8 @@ TEST_F(PictureScreens, PointTaskPlantsTheFlagAndTheHigherTargetWinsWhereTheyOver
     EXPECT_EQ(wndObrazek->Flag1->Top(), 105 - 15);
     EXPECT_TRUE(wndObrazek->Pokr->Enabled());
     EXPECT_GE(Now() - before, 22u * 20u); // the animation played
-    EXPECT_EQ(wndObrazek->Pokr->Picture().Bitmap().Pixel(5, 5), Media::Shared().PokrFrameColour(22));
+    EXPECT_EQ(wndObrazek->Pokr->Picture().Bitmap().Pixel(5, 5),
+              Media::Shared().PokrFrameColour(22));
 
     const std::uint32_t second = Now();
     ClickAt(wndObrazek, 400, 300);
@@ -303,8 +310,9 @@ TEST_F(PictureScreens, ObjectTaskRevealsOnlyItsObjects) {
     }
     for (int i = 0; i < 5; ++i) {
         if (shown.count(i)) continue;
-        EXPECT_EQ(PixelOn(wndObrazek, picfix::ObjectRect(i).Left + 5, picfix::ObjectRect(i).Top + 5),
-                  picfix::kEmptyMapColour)
+        EXPECT_EQ(
+            PixelOn(wndObrazek, picfix::ObjectRect(i).Left + 5, picfix::ObjectRect(i).Top + 5),
+            picfix::kEmptyMapColour)
             << i;
     }
     // Three targets, the target first.
@@ -324,9 +332,11 @@ TEST_F(PictureScreens, AreaTaskDecidesByTheConnectedAreaAndKeepsAClickBesideEver
     EXPECT_EQ(PixelOn(wndPlocha, 150, 150), picfix::kRed);
 
     // The hand over every task colour, the arrow elsewhere.
-    robot().MoveTo(wndPlocha->ClientToScreen({475, 125}).X, wndPlocha->ClientToScreen({475, 125}).Y);
+    robot().MoveTo(wndPlocha->ClientToScreen({475, 125}).X,
+                   wndPlocha->ClientToScreen({475, 125}).Y);
     EXPECT_EQ(wndPlocha->Cursor(), 2);
-    robot().MoveTo(wndPlocha->ClientToScreen({600, 100}).X, wndPlocha->ClientToScreen({600, 100}).Y);
+    robot().MoveTo(wndPlocha->ClientToScreen({600, 100}).X,
+                   wndPlocha->ClientToScreen({600, 100}).Y);
     EXPECT_EQ(wndPlocha->Cursor(), 1);
     ClickAt(wndPlocha, 600, 100);
     EXPECT_EQ(Row(row).Chosen, kNotAnswered);
@@ -339,7 +349,8 @@ TEST_F(PictureScreens, AreaTaskDecidesByTheConnectedAreaAndKeepsAClickBesideEver
     EXPECT_EQ(wndPlocha->Flag1->Left(), 389);
     EXPECT_EQ(wndPlocha->Flag1->Top(), 340 - wndPlocha->ChoiceFlag.Height());
     // The white margin under the continue image picks the white frames.
-    EXPECT_EQ(wndPlocha->Pokr->Picture().Bitmap().Pixel(5, 5), PictureMedia::Shared().whiteFrames[22]);
+    EXPECT_EQ(wndPlocha->Pokr->Picture().Bitmap().Pixel(5, 5),
+              PictureMedia::Shared().whiteFrames[22]);
 
     // The red island has a task colour but no reference point.
     ClickAt(wndPlocha, 470, 120);
@@ -371,7 +382,8 @@ TEST_F(PictureScreens, OutlineTaskFillsOverlappingOutlinesTogether) {
     EXPECT_EQ(Row(row).Chosen, right <= 1 ? right : 0);
     ClickAt(wndPlocha, 475, 200);
     EXPECT_EQ(Row(row).Chosen, 2);
-    robot().MoveTo(wndPlocha->ClientToScreen({380, 300}).X, wndPlocha->ClientToScreen({380, 300}).Y);
+    robot().MoveTo(wndPlocha->ClientToScreen({380, 300}).X,
+                   wndPlocha->ClientToScreen({380, 300}).Y);
     EXPECT_EQ(wndPlocha->Cursor(), 1);
 }
 
@@ -505,7 +517,8 @@ TEST_F(PictureScreens, EvaluationMarksRowsAndAWrongMarkOpensTheSolution) {
     // The photo: the right mark on the right slot, the wrong mark on the chosen one.
     robot().Click(wndObrazky->Vyhodn[o - 1]);
     ASSERT_EQ(Top(), wndFoto);
-    EXPECT_EQ(wndFoto->Flag[Row(o).Right]->Picture().Bitmap().Pixel(3, 3), Media::Shared().ColourOf("bmp\\q_ok.bmp"));
+    EXPECT_EQ(wndFoto->Flag[Row(o).Right]->Picture().Bitmap().Pixel(3, 3),
+              Media::Shared().ColourOf("bmp\\q_ok.bmp"));
     EXPECT_EQ(wndFoto->Flag[(Row(o).Right + 1) % 3]->Picture().Bitmap().Pixel(3, 3),
               Media::Shared().ColourOf("bmp\\q_ko.bmp"));
     EXPECT_EQ(wndFoto->Moznost[0]->Cursor(), 1);
@@ -549,7 +562,8 @@ TEST_F(PictureScreens, NewTasksGiveTheRoundBackAndAnEvaluatedRoundNeverComesAgai
     robot().Advance(200);
     EXPECT_FALSE(wndObrazky->evaluated);
     for (int row = 1; row <= 10; ++row) {
-        EXPECT_FALSE(evaluated.count({wndObrazky->Tasks.Drawn[row].File, wndObrazky->Tasks.Drawn[row].Line}));
+        EXPECT_FALSE(evaluated.count(
+            {wndObrazky->Tasks.Drawn[row].File, wndObrazky->Tasks.Drawn[row].Line}));
         EXPECT_TRUE(wndObrazky->Vyhodn[row - 1]->Picture().Empty());
         EXPECT_EQ(wndObrazky->lbOt[row - 1]->Cursor(), 2);
     }

@@ -1,6 +1,6 @@
 // The picture tasks' files and draw, without a window.
-#include "MaskFixLogic.h"
 #include "PictureTaskLogic.h"
+#include "MaskFixLogic.h"
 #include "ScriptedRandom.h"
 
 #include "Cp1250.h"
@@ -31,8 +31,8 @@ Lines PhotoFile(int groups) {
     Lines lines{"o"};
     for (int g = 0; g < groups; ++g) {
         const std::string n = std::to_string(g);
-        for (const std::string& s : {"Otázka " + n, "Ano " + n, "Ne " + n + " a", "Ne " + n + " b",
-                                     "f" + n + ".jpg"})
+        for (const std::string& s :
+             {"Otázka " + n, "Ano " + n, "Ne " + n + " a", "Ne " + n + " b", "f" + n + ".jpg"})
             lines.push_back(cp1250::FromUtf8(s));
     }
     return lines;
@@ -104,8 +104,7 @@ TEST(PictureTaskParsing, OutlinesWithAndWithoutTheLastSeparator) {
     EXPECT_EQ(ParseOutline("100 100 A@010,020,030,040,050,060,070,08"), three);
     EXPECT_EQ(ParseOutline("#100 100 A@010,020,030,040,050,060"), three);
     // Only the first "@" starts the outline; any separator will do; blanks pad numbers.
-    EXPECT_EQ(ParseOutline("1 1 A@  1,  2@  3,  4"),
-              (std::vector<TOutlinePoint>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(ParseOutline("1 1 A@  1,  2@  3,  4"), (std::vector<TOutlinePoint>{{1, 2}, {3, 4}}));
     EXPECT_TRUE(ParseOutline("100 100 no outline").empty());
     EXPECT_THROW(ParseOutline("100 100 A@010,020,0x0,040"), EConvertError);
     // The outline comes with a kind P position.
@@ -119,19 +118,43 @@ TEST(PictureTaskParsing, TasksOfferedPerKindAndFilesTheGameCannotUse) {
         int offered;
     } cases[] = {
         {"photo groups", PhotoFile(3), 3},
-        {"photo group cut short", [] { Lines l = PhotoFile(2); l.pop_back(); return l; }(), 1},
+        {"photo group cut short",
+         [] {
+             Lines l = PhotoFile(2);
+             l.pop_back();
+             return l;
+         }(),
+         1},
         {"points", PointFile('W', 20), 20},
         {"more points than the window holds", PointFile('W', 21), 0},
         {"areas", PointFile('B', 45), 45},
         {"objects", ObjectFile(8, "5"), 8},
-        {"objects, lower-case kind", [] { Lines l = ObjectFile(8, "5"); l[0][0] = 'v'; return l; }(), 8},
+        {"objects, lower-case kind",
+         [] {
+             Lines l = ObjectFile(8, "5");
+             l[0][0] = 'v';
+             return l;
+         }(),
+         8},
         {"more objects shown than the file has", ObjectFile(4, "5"), 0},
         {"no objects shown", ObjectFile(4, "0"), 0},
         {"objects shown not a number", ObjectFile(4, "x"), 0},
-        {"unknown kind", [] { Lines l = PointFile('W', 5); l[0] = "Q"; return l; }(), 0},
+        {"unknown kind",
+         [] {
+             Lines l = PointFile('W', 5);
+             l[0] = "Q";
+             return l;
+         }(),
+         0},
         {"empty file", Lines{}, 0},
         {"stem only", Lines{"B", "Klikni na"}, 0},
-        {"lines marked in the file", [] { Lines l = PointFile('W', 5); l[3] = "#" + l[3]; return l; }(), 4},
+        {"lines marked in the file",
+         [] {
+             Lines l = PointFile('W', 5);
+             l[3] = "#" + l[3];
+             return l;
+         }(),
+         4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TasksOffered(c.lines), c.offered) << c.what;
@@ -355,8 +378,8 @@ TEST(PictureTaskEvaluation, RightOnlyWhenTheChosenPositionIsTheRightOne) {
     struct Case {
         int chosen;
         bool answered, right;
-    } cases[] = {{2, true, true}, {1, true, false}, {kNoArea, true, false},
-                 {kNotAnswered, false, false}};
+    } cases[] = {
+        {2, true, true}, {1, true, false}, {kNoArea, true, false}, {kNotAnswered, false, false}};
     for (const Case& c : cases) {
         t.Chosen = static_cast<std::uint8_t>(c.chosen);
         EXPECT_EQ(t.Answered(), c.answered) << c.chosen;
@@ -366,16 +389,16 @@ TEST(PictureTaskEvaluation, RightOnlyWhenTheChosenPositionIsTheRightOne) {
 
 TEST(MaskFixTable, ReadsLinesAndPolygonsAndSkipsMalformedLines) {
     std::vector<std::string> errors;
-    const TMaskFixTable table = TMaskFixTable::Parse(
-        "; cut the strait\r\n"
-        "7 11 line 6 255,255,255 419 459 457 448\r\n"
-        "7 11 line 1 255,255,255 399 417 465 417\r\n"
-        "\r\n"
-        "12 19 polygon @486,335 0,0,0 392 293 448 324 508 304\r\n"
-        "12 19 polygon 1,2,3 0,0,0 1 1 2 2\r\n"     // two points: no polygon
-        "12 19 line 1 256,0,0 1 1 2 2\r\n"          // no such colour
-        "12 19 circle 1 1\r\n",
-        &errors);
+    const TMaskFixTable table =
+        TMaskFixTable::Parse("; cut the strait\r\n"
+                             "7 11 line 6 255,255,255 419 459 457 448\r\n"
+                             "7 11 line 1 255,255,255 399 417 465 417\r\n"
+                             "\r\n"
+                             "12 19 polygon @486,335 0,0,0 392 293 448 324 508 304\r\n"
+                             "12 19 polygon 1,2,3 0,0,0 1 1 2 2\r\n" // two points: no polygon
+                             "12 19 line 1 256,0,0 1 1 2 2\r\n"      // no such colour
+                             "12 19 circle 1 1\r\n",
+                             &errors);
     const auto& seven = table.For(7, 11);
     ASSERT_EQ(seven.size(), 2u);
     EXPECT_EQ(seven[0].Shape, TMaskDrawing::TShape::Line);

@@ -153,7 +153,8 @@ TEST_F(OpravaTest, ReplacesTheProgramByteForByteAndCloses) {
     robot_->PressKey(Key::Enter); // the default button
     ExpectOneBox(kSuccessMessage, MB_ICONINFORMATION);
     EXPECT_EQ(ReadFile(install_ / "geotarv.exe"), Carried());
-    EXPECT_EQ(Listing(install_), std::vector<std::string>{"geotarv.exe"}); // no backup, no temporary
+    EXPECT_EQ(Listing(install_),
+              std::vector<std::string>{"geotarv.exe"}); // no backup, no temporary
     EXPECT_EQ(fs::status(install_ / "geotarv.exe").permissions() & fs::perms::all, fs::perms(0755));
     EXPECT_TRUE(Application->Terminated());
 }
@@ -243,7 +244,8 @@ TEST_F(OpravaTest, ADamagedPayloadIsReportedAndNothingIsTouched) {
         installer::Payload payload;
     } cases[] = {
         {"missing", {nullptr, 0, program_.size(), payload_.recordedCrc}},
-        {"cut short", {program_.data(), program_.size() - 1, program_.size(), payload_.recordedCrc}},
+        {"cut short",
+         {program_.data(), program_.size() - 1, program_.size(), payload_.recordedCrc}},
         {"a changed byte", {flipped.data(), flipped.size(), flipped.size(), payload_.recordedCrc}},
     };
     for (const Case& c : cases) {
@@ -293,7 +295,8 @@ TEST_F(OpravaTest, AFolderThatRefusesTheFileOrAFullDiskLeavesTheOldProgramAndRep
             const auto& box = Boxes()[0];
             const std::string path = Dir() + "geotarv.exe";
             const std::string expected =
-                (fault == Fault::FullDisk ? "Cannot write file \"" : "Cannot create file \"") + path;
+                (fault == Fault::FullDisk ? "Cannot write file \"" : "Cannot create file \"") +
+                path;
             if (box.text.rfind(expected, 0) != 0) return 2;
             if (box.caption != kOpravaTitle || box.flags != MB_ICONERROR) return 3;
             if (Application->Terminated() || !wndOprava->Visible()) return 4; // the window stays

@@ -115,7 +115,8 @@ class OpravaOnXvfb : public ::testing::Test {
                     const int right = std::min(g.x + g.width, shot.Width());
                     for (int y = top; y < bottom; y += 4)
                         for (int xx = left; xx < right; xx += 4)
-                            if (shot.ScanLine(y)[xx] == ColorToPixel(RGB(247, 249, 252))) return true;
+                            if (shot.ScanLine(y)[xx] == ColorToPixel(RGB(247, 249, 252)))
+                                return true;
                     return false;
                 },
                 60s);
@@ -178,7 +179,8 @@ TEST_F(OpravaOnXvfb, ClicksReplaceTheInstalledProgramAndTheQuizStartsFromTheNewF
 
     // OK: the button at 120, 32, 75×25 in the window's desktop.
     ClickAt(x, g.x + (120 + 37) * f, g.y + (32 + 12) * f);
-    ASSERT_TRUE(AnswerBoxIn(x, *window, g, "oprava-xvfb-success.png")) << "no message after the click";
+    ASSERT_TRUE(AnswerBoxIn(x, *window, g, "oprava-xvfb-success.png"))
+        << "no message after the click";
     EXPECT_EQ(ReadFile(hd_ / "geotarv.exe"), ReadFile(GEOTARV));
     const auto ended = x.Program().Wait(10s);
     ASSERT_TRUE(ended) << "the installer did not end after its success message";
@@ -261,7 +263,8 @@ TEST_F(OpravaOnXvfb, AnInstallerWhoseCarriedProgramWasDamagedSaysSoAndTouchesNot
     WaitUntil([&] { return x.Screenshot().ScanLine(g.y + 2)[g.x + 2] == ColorToPixel(clBtnFace); },
               10s);
     ClickAt(x, g.x + (120 + 37) * f, g.y + (32 + 12) * f);
-    ASSERT_TRUE(AnswerBoxIn(x, *window, g, "oprava-xvfb-damaged.png")) << "no message after the click";
+    ASSERT_TRUE(AnswerBoxIn(x, *window, g, "oprava-xvfb-damaged.png"))
+        << "no message after the click";
     ASSERT_TRUE(x.Program().Wait(10s)) << "the installer did not end after its message";
     EXPECT_EQ(ReadFile(hd_ / "geotarv.exe"), old);
     EXPECT_EQ(Listing(), std::vector<std::string>{"geotarv.exe"});

@@ -41,9 +41,7 @@ class MediaFixture {
         return {"", -1};
     }
 
-    static std::string Topic2(int t) {
-        return (t < 10 ? "0" : "") + std::to_string(t);
-    }
+    static std::string Topic2(int t) { return (t < 10 ? "0" : "") + std::to_string(t); }
     static int TopicHeight(int topic) { return 40 + topic; }
     struct Size {
         int w, h;

@@ -7,15 +7,15 @@
 #include "Paths.h"
 #include "TempDir.h"
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,11 +27,16 @@ enum class Role { Log, Table, QuestionFile, GradeFile, Picture };
 
 const char* Name(Entry e) {
     switch (e) {
-    case Entry::LinkToFile: return "link to a file outside";
-    case Entry::LinkToDevZero: return "link to /dev/zero";
-    case Entry::Fifo: return "FIFO";
-    case Entry::Folder: return "folder";
-    case Entry::HundredMegabytes: return "100 MB file";
+    case Entry::LinkToFile:
+        return "link to a file outside";
+    case Entry::LinkToDevZero:
+        return "link to /dev/zero";
+    case Entry::Fifo:
+        return "FIFO";
+    case Entry::Folder:
+        return "folder";
+    case Entry::HundredMegabytes:
+        return "100 MB file";
     }
     return "?";
 }
@@ -39,10 +44,18 @@ const char* Name(Entry e) {
 // Makes `path` the hostile entry; `outside` is a file beyond the folder.
 void Make(Entry e, const fs::path& path, const fs::path& outside) {
     switch (e) {
-    case Entry::LinkToFile: fs::create_symlink(outside, path); break;
-    case Entry::LinkToDevZero: fs::create_symlink("/dev/zero", path); break;
-    case Entry::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); break;
-    case Entry::Folder: fs::create_directory(path); break;
+    case Entry::LinkToFile:
+        fs::create_symlink(outside, path);
+        break;
+    case Entry::LinkToDevZero:
+        fs::create_symlink("/dev/zero", path);
+        break;
+    case Entry::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        break;
+    case Entry::Folder:
+        fs::create_directory(path);
+        break;
     case Entry::HundredMegabytes:
         std::ofstream(path).close();
         fs::resize_file(path, 100u << 20); // sparse: costs no disk
@@ -55,10 +68,18 @@ void Make(Entry e, const fs::path& path, const fs::path& outside) {
 bool Refused(Role role, const std::string& text) {
     try {
         switch (role) {
-        case Role::Log: files::Append(text, {'x', '\r', '\n'}); break;
-        case Role::Table: files::WriteAtomically(text, std::vector<std::uint8_t>(34, 'n')); break;
-        case Role::QuestionFile: files::ReadAll(text, files::MaxDataFile); break;
-        case Role::GradeFile: files::ReadAll(text, files::MaxSmallFile); break;
+        case Role::Log:
+            files::Append(text, {'x', '\r', '\n'});
+            break;
+        case Role::Table:
+            files::WriteAtomically(text, std::vector<std::uint8_t>(34, 'n'));
+            break;
+        case Role::QuestionFile:
+            files::ReadAll(text, files::MaxDataFile);
+            break;
+        case Role::GradeFile:
+            files::ReadAll(text, files::MaxSmallFile);
+            break;
         case Role::Picture: {
             // Pictures are found by the same case-insensitive lookup first.
             auto path = paths::Resolve(text);
@@ -175,7 +196,8 @@ TEST(StaleTemporaries, SavesKilledAtRandomLeaveNoneAfterTheNextSave) {
     for (int i = 0; i < 60; ++i) {
         pid_t pid = ::fork();
         if (pid == 0) {
-            for (;;) files::WriteAtomically(table.string(), std::vector<std::uint8_t>(340, 'n'));
+            for (;;)
+                files::WriteAtomically(table.string(), std::vector<std::uint8_t>(340, 'n'));
         }
         ::usleep(200 + (i * 137) % 3000);
         ::kill(pid, SIGKILL);
@@ -189,7 +211,8 @@ TEST(StaleTemporaries, SavesKilledAtRandomLeaveNoneAfterTheNextSave) {
         fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
     files::WriteAtomically(table.string(), std::vector<std::uint8_t>(340, 'z'));
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"1_a.res"});
 }
 

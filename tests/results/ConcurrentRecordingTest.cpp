@@ -55,7 +55,8 @@ int Record(int k, const std::string& hd, unsigned seed) {
 TEST(ConcurrentRecording, ManyPupilsAtOnceKeepTheBestTenAndEveryLogRecordWhole) {
     constexpr int Pupils = 21; // scores 0..20 of twenty, each once
     // TARVENA_ROUNDS=100 for the long run; a few rounds already catch a lost update.
-    const int Rounds = std::getenv("TARVENA_ROUNDS") ? std::atoi(std::getenv("TARVENA_ROUNDS")) : 20;
+    const int Rounds =
+        std::getenv("TARVENA_ROUNDS") ? std::atoi(std::getenv("TARVENA_ROUNDS")) : 20;
     for (int round = 0; round < Rounds; ++round) {
         TempDir dir;
         const std::string hd = dir.str() + "/";
@@ -114,9 +115,8 @@ TEST(ConcurrentRecording, ManyPupilsAtOnceKeepTheBestTenAndEveryLogRecordWhole) 
                            in.WrongCount,
                            results::GradeFor(grading.Grades,
                                              results::Percentage(in.RightCount, in.WrongCount))};
-            const std::string record =
-                results::LogEntry(in.PupilName, 1, 1, e, localefmt::ShortDate(in.Now),
-                                  localefmt::ShortTime(in.Now));
+            const std::string record = results::LogEntry(
+                in.PupilName, 1, 1, e, localefmt::ShortDate(in.Now), localefmt::ShortTime(in.Now));
             const auto at = log.find(record);
             ASSERT_NE(at, std::string::npos) << "round " << round << " pupil " << k;
             EXPECT_EQ(log.find(record, at + 1), std::string::npos);

@@ -550,5 +550,6 @@ TEST(NotRecordedMessage, SaysInCzechWhatWasNotRecordedAndWhy) {
          "místa.\nDo přehledu výsledků (Vysledky.dat) zapsán byl."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(results::NotRecordedMessage(c.log, c.table), c.expected) << c.log << " " << c.table;
+        EXPECT_EQ(results::NotRecordedMessage(c.log, c.table), c.expected)
+            << c.log << " " << c.table;
 }

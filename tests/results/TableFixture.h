@@ -23,8 +23,8 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include "../support/BmpWriter.h"
+#include <algorithm>
 
 #include <filesystem>
 #include <map>
@@ -35,7 +35,9 @@
 namespace tablefixture {
 
 // A 24-bit BMP of one colour.
-inline std::string Bmp(int width, int height, TColor c) { return testbmp::Bmp24(width, height, c); }
+inline std::string Bmp(int width, int height, TColor c) {
+    return testbmp::Bmp24(width, height, c);
+}
 
 // The media root: what the table and the screens it returns to load when they
 // are created. The folder is written "BMP" on disk; the program also asks for
@@ -198,9 +200,9 @@ class TableScreen : public ::testing::Test {
         // Stand-ins for the game screens still to come; the table reaches them
         // through the screen links, as it will reach the real ones.
         std::map<std::uint16_t, TForm*> standIns;
-        for (const auto& [code, name] : {std::pair{rtSpoj, "wndSpoj"},
-                                         std::pair{rtSpravne, "wndSpravne"},
-                                         std::pair{rtObrazky, "wndObrazky"}}) {
+        for (const auto& [code, name] :
+             {std::pair{rtSpoj, "wndSpoj"}, std::pair{rtSpravne, "wndSpravne"},
+              std::pair{rtObrazky, "wndObrazky"}}) {
             TScreenForm* game = nullptr;
             Application->CreateForm(game);
             game->Name = name;

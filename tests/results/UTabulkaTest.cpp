@@ -466,7 +466,8 @@ TEST_F(TableScreen, ARecordingThatFailsInPartKeepsWhatItCanAndTellsThePupilWhatN
     WrongCount = 6;
     auto record = [] {
         wndTestSum->Show();
-        wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(), wndTestSum);
+        wndTabulka->RecordResult(TGameKind::Test, wndTestSum->Pozadi->Picture().Bitmap(),
+                                 wndTestSum);
     };
 
     // No table file: the result is logged and shown, and leaving makes the table.

@@ -28,7 +28,8 @@ TEST_P(ExceptionHandler, OnlyAFileThatCannotBeOpenedEndsTheProgramWithTheReinsta
     if (k.endsTheProgram) {
         ASSERT_EQ(session.robot().Boxes().size(), 1u);
         const auto& box = session.robot().Boxes()[0];
-        EXPECT_EQ(box.text, "Nelze načíst některý z nainstalovaných souborů. Nainstalujte aplikaci znovu.");
+        EXPECT_EQ(box.text,
+                  "Nelze načíst některý z nainstalovaných souborů. Nainstalujte aplikaci znovu.");
         EXPECT_EQ(box.caption, "Tarvena Zeměpis");
         EXPECT_EQ(box.flags, MB_ICONERROR | MB_OK);
         EXPECT_TRUE(Application->Terminated());
@@ -41,8 +42,10 @@ TEST_P(ExceptionHandler, OnlyAFileThatCannotBeOpenedEndsTheProgramWithTheReinsta
 INSTANTIATE_TEST_SUITE_P(
     Messages, ExceptionHandler,
     ::testing::Values(
-        HandlerCase{"MissingPicture", "Cannot open file \"/media/BMP\\title.bmp\". No such file or directory", true},
-        HandlerCase{"InTheMiddleOfALongerText", "Chyba: Cannot open file \"x.dat\" při čtení", true},
+        HandlerCase{"MissingPicture",
+                    "Cannot open file \"/media/BMP\\title.bmp\". No such file or directory", true},
+        HandlerCase{"InTheMiddleOfALongerText", "Chyba: Cannot open file \"x.dat\" při čtení",
+                    true},
         HandlerCase{"AtTheVeryEnd", "something Cannot open file", true},
         HandlerCase{"LowerCase", "cannot open file \"/media/BMP\\title.bmp\"", false},
         HandlerCase{"UpperCase", "CANNOT OPEN FILE \"x\"", false},
@@ -87,4 +90,4 @@ TEST(DisplayMode, SwitchesOnlyWhenTheModeTestPasses) {
     EXPECT_EQ(session.backend().modeChanges.size(), 1u);
 }
 
-}  // namespace
+} // namespace

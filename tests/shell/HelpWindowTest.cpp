@@ -13,7 +13,7 @@ namespace {
 constexpr TColor kUnderColour = RGB(255, 0, 0);
 
 class HelpWindow : public ::testing::Test {
-protected:
+  protected:
     HelpWindow() {
         CdPath = installation.media.string() + "/";
         // A screen under the help window, as in the program.
@@ -96,21 +96,21 @@ TEST_P(HelpPages, ShowTheirPictureAndStayUntilAClickHoweverLong) {
     EXPECT_EQ(Centre(), kUnderColour);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllButTheTitle, HelpPages,
-                         ::testing::Values(PageCase{1, "BMP\\help\\1.bmp"}, PageCase{2, "BMP\\help\\2.bmp"},
-                                           PageCase{3, "BMP\\help\\3.bmp"}, PageCase{4, "BMP\\help\\4.bmp"},
-                                           PageCase{-1, "BMP\\help\\autori.bmp"},
-                                           PageCase{-2, "BMP\\help\\setup.bmp"},
-                                           PageCase{-3, "BMP\\help\\testsum.bmp"}),
-                         [](const auto& info) {
-                             const int p = info.param.page;
-                             return p < 0 ? "Minus" + std::to_string(-p) : std::to_string(p);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllButTheTitle, HelpPages,
+    ::testing::Values(PageCase{1, "BMP\\help\\1.bmp"}, PageCase{2, "BMP\\help\\2.bmp"},
+                      PageCase{3, "BMP\\help\\3.bmp"}, PageCase{4, "BMP\\help\\4.bmp"},
+                      PageCase{-1, "BMP\\help\\autori.bmp"}, PageCase{-2, "BMP\\help\\setup.bmp"},
+                      PageCase{-3, "BMP\\help\\testsum.bmp"}),
+    [](const auto& info) {
+        const int p = info.param.page;
+        return p < 0 ? "Minus" + std::to_string(-p) : std::to_string(p);
+    });
 
 struct KeyCase {
     const char* name;
-    std::string text;  // typed characters, or
-    Key key;           // a key
+    std::string text; // typed characters, or
+    Key key;          // a key
     bool closes;
 };
 
@@ -122,8 +122,10 @@ TEST_P(HelpKeys, OnlyKeysThatProduceACharacterClosePages) {
         SCOPED_TRACE("page " + std::to_string(page));
         wndHelp->ShowPage(page);
         robot.Pump();
-        if (k.text.empty()) robot.PressKey(k.key);
-        else robot.Type(k.text);
+        if (k.text.empty())
+            robot.PressKey(k.key);
+        else
+            robot.Type(k.text);
         EXPECT_EQ(wndHelp->Visible(), !k.closes);
         wndHelp->HidePage();
     }
@@ -131,14 +133,15 @@ TEST_P(HelpKeys, OnlyKeysThatProduceACharacterClosePages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, HelpKeys,
-    ::testing::Values(KeyCase{"Space", " ", Key::None, true}, KeyCase{"Letter", "a", Key::None, true},
-                      KeyCase{"CzechLetter", "ř", Key::None, true}, KeyCase{"Digit", "7", Key::None, true},
-                      KeyCase{"Escape", "", Key::Escape, true}, KeyCase{"Enter", "", Key::Enter, true},
-                      KeyCase{"Backspace", "", Key::Backspace, true},
-                      KeyCase{"Left", "", Key::Left, false}, KeyCase{"Right", "", Key::Right, false},
-                      KeyCase{"Up", "", Key::Up, false}, KeyCase{"Down", "", Key::Down, false},
-                      KeyCase{"Home", "", Key::Home, false}, KeyCase{"End", "", Key::End, false},
-                      KeyCase{"Delete", "", Key::Delete, false}, KeyCase{"F1", "", Key::F1, false}),
+    ::testing::Values(
+        KeyCase{"Space", " ", Key::None, true}, KeyCase{"Letter", "a", Key::None, true},
+        KeyCase{"CzechLetter", "ř", Key::None, true}, KeyCase{"Digit", "7", Key::None, true},
+        KeyCase{"Escape", "", Key::Escape, true}, KeyCase{"Enter", "", Key::Enter, true},
+        KeyCase{"Backspace", "", Key::Backspace, true}, KeyCase{"Left", "", Key::Left, false},
+        KeyCase{"Right", "", Key::Right, false}, KeyCase{"Up", "", Key::Up, false},
+        KeyCase{"Down", "", Key::Down, false}, KeyCase{"Home", "", Key::Home, false},
+        KeyCase{"End", "", Key::End, false}, KeyCase{"Delete", "", Key::Delete, false},
+        KeyCase{"F1", "", Key::F1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpWindow, AnyMouseButtonPressedAnywhereClosesAPage) {
@@ -193,4 +196,4 @@ TEST_F(HelpWindow, AMissingPagePictureFailsWhenThePageIsAskedFor) {
     EXPECT_FALSE(wndHelp->Visible());
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ constexpr TColor kMiddle = RGB(255, 255, 255);
 constexpr TColor kRightEnd = RGB(255, 255, 0);
 
 class HintWindow : public ::testing::Test {
-protected:
+  protected:
     HintWindow() {
         CdPath = installation.media.string() + "/";
         game = Application->CreateOwnedForm<TForm>();
@@ -57,7 +57,7 @@ TEST_F(HintWindow, IsCreatedHiddenWithItsThreePieces) {
 }
 
 TEST_F(HintWindow, WidthIsTheTextWidthPlusThirtyAndTheBubbleEndsSevenPixelsRightOfTheIcon) {
-    const std::string text = "Hlavní město Francie";  // twenty characters
+    const std::string text = "Hlavní město Francie"; // twenty characters
     const int iconLeft = 500, iconTop = 200;
     wndHint->ShowBeside(text, iconLeft, iconTop);
     robot.Pump();
@@ -66,7 +66,8 @@ TEST_F(HintWindow, WidthIsTheTextWidthPlusThirtyAndTheBubbleEndsSevenPixelsRight
     const int textWidth = wndHint->Text->Width();
     TBitmap scratch(1, 1);
     scratch.Canvas().Font.Assign(wndHint->Text->Font());
-    EXPECT_EQ(textWidth, scratch.Canvas().TextWidth(text)) << "the label sizes itself to its caption";
+    EXPECT_EQ(textWidth, scratch.Canvas().TextWidth(text))
+        << "the label sizes itself to its caption";
 
     const int w = textWidth + 30;
     EXPECT_EQ(wndHint->Width(), w);
@@ -146,4 +147,4 @@ TEST_F(HintWindow, KeepsCaptionWidthAndPlaceWhileHiddenAndFollowsANewText) {
     EXPECT_EQ(wndHint->RPozadi->Left(), wndHint->Width() - 17);
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,7 @@ TBitmap Solid(int w, int h, TColor c) {
 }
 
 class ImageControls : public ::testing::Test {
-protected:
+  protected:
     ImageControls() {
         for (const char* f : {"click", "enter-A", "enter-B", "enter-E", "enter-F"})
             WriteFile(media.path() / "sound" / (std::string(f) + ".wav"), "RIFF");
@@ -63,13 +63,14 @@ protected:
     // The sounds played, by file name.
     std::vector<std::string> SoundPaths() {
         std::vector<std::string> names;
-        for (const auto& s : session.robot().Sounds()) names.push_back(fs::path(s.path).filename().string());
+        for (const auto& s : session.robot().Sounds())
+            names.push_back(fs::path(s.path).filename().string());
         return names;
     }
     // What the pupil sees now, without giving the program a chance to repaint.
     TColor Shown(int x, int y) { return session.backend().LastFrame().Pixel(x, y); }
 
-    TempFolder media;  // the sound files (a missing one is not played)
+    TempFolder media; // the sound files (a missing one is not played)
     ToolkitSession session;
     Robot& robot = session.robot();
     TForm* form;
@@ -84,7 +85,7 @@ TEST_F(ImageControls, ButtonShowsHoverPictureAndPlaysEnterSoundWhileTheMouseIsOv
     EXPECT_EQ(Shown(20, 10), kHover);
     EXPECT_EQ(SoundPaths(), std::vector<std::string>{"enter-A.wav"});
 
-    robot.MoveTo(25, 12);  // moving inside is not a new entering
+    robot.MoveTo(25, 12); // moving inside is not a new entering
     EXPECT_EQ(SoundPaths().size(), 1u);
 
     robot.MoveTo(150, 80);
@@ -111,13 +112,14 @@ TEST_F(ImageControls, InactiveButtonKeepsItsPictureAndIsSilentButStillCallsItsHa
     EXPECT_EQ(downs, 1);
 }
 
-TEST_F(ImageControls, DeactivatingUnderTheMouseShowsTheNormalPictureAtOnceAndActivatingChangesNothing) {
+TEST_F(ImageControls,
+       DeactivatingUnderTheMouseShowsTheNormalPictureAtOnceAndActivatingChangesNothing) {
     auto* a = AddButton("A", 0);
     robot.MoveTo(20, 10);
     ASSERT_EQ(Shown(20, 10), kHover);
 
     const int presents = session.backend().PresentCount();
-    a->Deactivate();  // no message processing after this: the repaint is immediate
+    a->Deactivate(); // no message processing after this: the repaint is immediate
     EXPECT_GT(session.backend().PresentCount(), presents);
     EXPECT_EQ(Shown(20, 10), kNormal);
 
@@ -234,4 +236,4 @@ TEST_F(ImageControls, QuickMovesFromExtImageToExtImageStartEachEnteringSound) {
     EXPECT_EQ(leaves, 1);
 }
 
-}  // namespace
+} // namespace

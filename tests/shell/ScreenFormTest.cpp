@@ -72,4 +72,4 @@ TEST(ScreenForm, EveryPictureButtonGetsBothSoundsAndExtImagesOnlyWhenAskedFor) {
     }
 }
 
-}  // namespace
+} // namespace

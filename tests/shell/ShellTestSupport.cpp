@@ -23,14 +23,22 @@ std::vector<std::string> RunRecord::ErrorBoxTexts() const {
 
 TColor HelpPageColour(int page) {
     switch (page) {
-    case 0: return kTitleColour;
-    case 1: return RGB(0, 255, 255);
-    case 2: return RGB(255, 0, 255);
-    case 3: return RGB(0, 255, 0);
-    case 4: return RGB(0, 0, 255);
-    case -1: return RGB(255, 0, 0);
-    case -2: return RGB(255, 255, 255);
-    default: return RGB(0, 0, 0);
+    case 0:
+        return kTitleColour;
+    case 1:
+        return RGB(0, 255, 255);
+    case 2:
+        return RGB(255, 0, 255);
+    case 3:
+        return RGB(0, 255, 0);
+    case 4:
+        return RGB(0, 0, 255);
+    case -1:
+        return RGB(255, 0, 0);
+    case -2:
+        return RGB(255, 255, 255);
+    default:
+        return RGB(0, 0, 0);
     }
 }
 
@@ -76,17 +84,16 @@ void WriteFixedPictures(const Installation& inst) {
         return Bmp24(640, 480, [c](int, int) { return c; });
     };
     put("BMP/title.bmp", page(0));
-    for (int n = 1; n <= 4; ++n) put("BMP/help/" + std::to_string(n) + ".bmp", page(n));
+    for (int n = 1; n <= 4; ++n)
+        put("BMP/help/" + std::to_string(n) + ".bmp", page(n));
     put("BMP/help/autori.bmp", page(-1));
     put("BMP/help/setup.bmp", page(-2));
     put("BMP/help/testsum.bmp", page(-3));
     // The hint's pieces: left end 10×34, middle 4×34, right end 17×34 (see HintWindowTest).
-    put("bmp/hint_1.bmp", Bmp24(10, 34, [](int x, int) {
-            return x < 3 ? RGB(0, 255, 0) : RGB(255, 0, 0);
-        }));
-    put("bmp/hint_2.bmp", Bmp24(4, 34, [](int, int y) {
-            return y < 5 ? RGB(0, 255, 255) : RGB(255, 255, 255);
-        }));
+    put("bmp/hint_1.bmp",
+        Bmp24(10, 34, [](int x, int) { return x < 3 ? RGB(0, 255, 0) : RGB(255, 0, 0); }));
+    put("bmp/hint_2.bmp",
+        Bmp24(4, 34, [](int, int y) { return y < 5 ? RGB(0, 255, 255) : RGB(255, 255, 255); }));
     put("bmp/hint_3.bmp", Bmp24(17, 34, [](int x, int) {
             return x >= 14 || x == 1 ? RGB(255, 0, 255) : RGB(255, 255, 0);
         }));
@@ -96,8 +103,8 @@ void WriteFixedPictures(const Installation& inst) {
 // not be opened. Each screen stops at its first missing file, so this runs
 // until a pass finds nothing new.
 struct Pass {
-    std::vector<std::pair<std::string, std::string>> missing;  // (full path, form)
-    std::vector<std::string> otherErrors;                      // "form: message"
+    std::vector<std::pair<std::string, std::string>> missing; // (full path, form)
+    std::vector<std::string> otherErrors;                     // "form: message"
 };
 
 Pass CreateScreensOnce(const Installation& inst) {
@@ -111,7 +118,7 @@ Pass CreateScreensOnce(const Installation& inst) {
     Application->OnException = [&](TObject*, Exception& e) {
         std::string form;
         for (TComponent* c : Application->Components())
-            if (!c->Name.empty()) form = c->Name;  // the latest created
+            if (!c->Name.empty()) form = c->Name; // the latest created
         if (auto path = OpenErrorPath(e.Message())) {
             pass.missing.emplace_back(*path, form);
         } else {
@@ -162,7 +169,7 @@ Installation Build(const fs::path& root) {
                 rel = Relative(path, hd);
                 target = paths::ForWriting(path);
             } else {
-                continue;  // outside the installation: nothing a fixture can give
+                continue; // outside the installation: nothing a fixture can give
             }
             if (!written.insert(target.string()).second) continue;
             WriteAtomically(target, PictureFor(path));
@@ -179,18 +186,19 @@ Installation Build(const fs::path& root) {
     return inst;
 }
 
-}  // namespace
+} // namespace
 
 const Installation& SharedInstallation() {
     static const Installation inst = [] {
-        const fs::path root = fs::path(TARVENA_BINARY_DIR) / "tests" / "shell" / "fixture-installation";
+        const fs::path root =
+            fs::path(TARVENA_BINARY_DIR) / "tests" / "shell" / "fixture-installation";
         fs::create_directories(root);
         // Test processes run side by side; one of them builds, the others wait.
         const int lock = ::open((root / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (lock >= 0) ::flock(lock, LOCK_EX);
         // A rebuilt test program may hold changed screens: start afresh.
-        const std::string stamp = std::to_string(
-            fs::last_write_time("/proc/self/exe").time_since_epoch().count());
+        const std::string stamp =
+            std::to_string(fs::last_write_time("/proc/self/exe").time_since_epoch().count());
         const fs::path stampFile = root / "stamp";
         std::string oldStamp;
         std::getline(std::ifstream(stampFile), oldStamp);
@@ -205,7 +213,8 @@ const Installation& SharedInstallation() {
         const fs::path list = root / "screen-pictures.txt";
         if (!built.screenPictures.empty()) {
             std::string text;
-            for (const auto& [p, f] : built.screenPictures) text += f + "\t" + p + "\n";
+            for (const auto& [p, f] : built.screenPictures)
+                text += f + "\t" + p + "\n";
             WriteAtomically(list, text);
         }
         WriteAtomically(stampFile, stamp + "\n");
@@ -239,4 +248,4 @@ void WriteConfiguration(const fs::path& configHome, const std::string& cd, const
               "[ZEM]\r\nCD=" + cd + "\r\nHD=" + hd + "\r\n");
 }
 
-}  // namespace shelltest
+} // namespace shelltest

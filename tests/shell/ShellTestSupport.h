@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // A fresh private folder, removed with everything in it.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string tmpl = (fs::temp_directory_path() / "tarvena-shell-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
@@ -40,25 +40,27 @@ public:
     // The folder as the program writes a root: with the final separator.
     std::string prefix() const { return path_.string() + "/"; }
 
-private:
+  private:
     fs::path path_;
 };
 
 // Sets an environment variable for the lifetime of the guard.
 class EnvGuard {
-public:
+  public:
     EnvGuard(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
     }
     ~EnvGuard() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -68,8 +70,8 @@ inline void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-using testbmp::PutLe;
 using testbmp::Bmp24;
+using testbmp::PutLe;
 
 inline void WriteBmp(const fs::path& p, int w, int h, TColor c) {
     WriteFile(p, Bmp24(w, h, [c](int, int) { return c; }));
@@ -79,11 +81,11 @@ inline void WriteBmp(const fs::path& p, int w, int h, TColor c) {
 // the right half white, no transparent pixels, with the given hot spot.
 inline std::string Cur32(int hotX, int hotY) {
     const int w = 32, h = 32;
-    const int maskStride = 4;  // 32 one-bit pixels, already a multiple of four bytes
+    const int maskStride = 4; // 32 one-bit pixels, already a multiple of four bytes
     std::string image;
     PutLe(image, 40, 4);
     PutLe(image, w, 4);
-    PutLe(image, h * 2, 4);  // colour and mask bitmaps together
+    PutLe(image, h * 2, 4); // colour and mask bitmaps together
     PutLe(image, 1, 2);
     PutLe(image, 1, 2);
     PutLe(image, 0, 4);
@@ -92,16 +94,17 @@ inline std::string Cur32(int hotX, int hotY) {
     PutLe(image, 0, 4);
     PutLe(image, 2, 4);
     PutLe(image, 0, 4);
-    PutLe(image, 0x000000, 4);  // palette: black, white
+    PutLe(image, 0x000000, 4); // palette: black, white
     PutLe(image, 0xFFFFFF, 4);
-    for (int y = 0; y < h; ++y) {  // colour bits: right half white
+    for (int y = 0; y < h; ++y) { // colour bits: right half white
         image += std::string("\x00\x00\xFF\xFF", 4);
     }
-    for (int y = 0; y < h; ++y) image += std::string(maskStride, '\0');  // mask: all opaque
+    for (int y = 0; y < h; ++y)
+        image += std::string(maskStride, '\0'); // mask: all opaque
 
     std::string s;
     PutLe(s, 0, 2);
-    PutLe(s, 2, 2);  // cursor
+    PutLe(s, 2, 2); // cursor
     PutLe(s, 1, 2);
     s.push_back(static_cast<char>(w));
     s.push_back(static_cast<char>(h));
@@ -116,7 +119,7 @@ inline std::string Cur32(int hotX, int hotY) {
 
 // The toolkit on a fresh headless backend for one test, with a robot.
 class ToolkitSession {
-public:
+  public:
     explicit ToolkitSession(DisplayMode mode = {640, 480, 32}) {
         auto b = std::make_unique<HeadlessBackend>(mode);
         backend_ = b.get();
@@ -132,7 +135,7 @@ public:
     HeadlessBackend& backend() { return *backend_; }
     Robot& robot() { return *robot_; }
 
-private:
+  private:
     HeadlessBackend* backend_;
     std::unique_ptr<Robot> robot_;
 };
@@ -145,9 +148,9 @@ struct RunRecord {
     std::vector<DisplayMode> setModes;
     std::vector<HeadlessBackend::PlayedSound> sounds;
     int presents = 0;
-    int waits = 0;  // calls of NextEvent: the program waited for input
+    int waits = 0; // calls of NextEvent: the program waited for input
     std::uint32_t lastTick = 0;
-    bool runaway = false;  // the loop did not end by itself
+    bool runaway = false; // the loop did not end by itself
     bool backendDestroyed = false;
 
     std::vector<std::string> ErrorBoxTexts() const;
@@ -156,7 +159,7 @@ struct RunRecord {
 // A headless backend that hands a run's record to the test and lets it look at
 // the program whenever the program waits for input or shows a message box.
 class RecordingBackend : public HeadlessBackend {
-public:
+  public:
     explicit RecordingBackend(RunRecord& record, DisplayMode start = {1024, 768, 32})
         : HeadlessBackend(start), rec_(record) {
         QuitWhenIdle = true;
@@ -176,7 +179,7 @@ public:
 
     std::optional<InputEvent> NextEvent(std::optional<std::uint32_t> deadline) override {
         ++rec_.waits;
-        if (rec_.waits > 50000) {  // a loop that never ends on its own
+        if (rec_.waits > 50000) { // a loop that never ends on its own
             rec_.runaway = true;
             InputEvent quit;
             quit.type = InputEvent::Type::Quit;
@@ -199,7 +202,7 @@ public:
         return HeadlessBackend::MessageBoxShown(text, caption, flags);
     }
 
-private:
+  private:
     RunRecord& rec_;
 };
 
@@ -207,11 +210,11 @@ private:
 // start: title and help pages (each a known colour), the hint pieces, and a
 // 24-bit picture for every other path the screens load when they are created.
 struct Installation {
-    fs::path media;  // CD
-    fs::path hd;     // HD
+    fs::path media; // CD
+    fs::path hd;    // HD
     // Which form asked for a picture when the screens were created (paths
     // relative to the media root, as the program writes them).
-    std::vector<std::pair<std::string, std::string>> screenPictures;  // (path, form)
+    std::vector<std::pair<std::string, std::string>> screenPictures; // (path, form)
 };
 
 // Colours of the pictures written on purpose (all exact on a 16-bit display).
@@ -225,4 +228,4 @@ Installation CopyInstallation(const Installation& from, const fs::path& to);
 // Writes TARVENA.INI naming the installation into `configHome`/tarvena.
 void WriteConfiguration(const fs::path& configHome, const std::string& cd, const std::string& hd);
 
-}  // namespace shelltest
+} // namespace shelltest

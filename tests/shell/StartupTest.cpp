@@ -33,8 +33,9 @@ const DisplayMode kQuiz{640, 480, 16};
 
 // Every window in the order the program creates them.
 const std::vector<std::string> kCreationOrder = {
-    "wndHelp",  "Podklad",    "wndSelect", "wndSetup",   "wndHint",    "wndTabulka", "wndTest",  "wndTestSum",
-    "wndTestSum2", "wndSpoj", "wndSpravne", "wndObrazky", "wndObrazek", "wndPlocha",  "wndFoto"};
+    "wndHelp",    "Podklad",    "wndSelect",  "wndSetup",    "wndHint",
+    "wndTabulka", "wndTest",    "wndTestSum", "wndTestSum2", "wndSpoj",
+    "wndSpravne", "wndObrazky", "wndObrazek", "wndPlocha",   "wndFoto"};
 
 std::vector<std::string> FormsInCreationOrder() {
     std::vector<std::string> names;
@@ -51,7 +52,7 @@ InputEvent Event(InputEvent::Type type) {
 
 // One run of the program with a recording backend.
 class Startup : public ::testing::Test {
-protected:
+  protected:
     Startup()
         : installation(CopyInstallation(SharedInstallation(), tmp.path() / "install")),
           config("XDG_CONFIG_HOME", (tmp.path() / "config").string()),
@@ -107,7 +108,7 @@ protected:
     TempFolder tmp;
     Installation installation;
     EnvGuard config;
-    EnvGuard runtime;  // a private single-instance token for each test
+    EnvGuard runtime; // a private single-instance token for each test
     RunRecord rec;
     std::optional<std::uint32_t> t0;
     std::vector<std::pair<std::uint32_t, bool>> titleSeen;
@@ -156,7 +157,8 @@ TEST_F(Startup, StartsShowsTheTitleOverTheTopicScreenAndEndsRestoringTheDisplay)
     // The windows in their fixed order; screens not built yet are left out.
     std::vector<std::string> expected;
     for (const auto& name : kCreationOrder)
-        if (std::find(seen.forms.begin(), seen.forms.end(), name) != seen.forms.end()) expected.push_back(name);
+        if (std::find(seen.forms.begin(), seen.forms.end(), name) != seen.forms.end())
+            expected.push_back(name);
     EXPECT_EQ(seen.forms, expected);
     ASSERT_GE(seen.forms.size(), 3u);
     EXPECT_EQ(seen.forms[0], "wndHelp");
@@ -180,7 +182,7 @@ TEST_F(Startup, TitlePageHidesAtTheEleventhSecondOfTheLoop) {
 
 struct TitleInput {
     const char* name;
-    std::vector<InputEvent> events;  // at 3 s into the loop
+    std::vector<InputEvent> events; // at 3 s into the loop
     bool closes;
 };
 
@@ -211,7 +213,8 @@ TEST_P(TitleInputs, ACharacterKeyOrAPressClosesTheTitleAtOnceOtherKeysDoNot) {
         b.onWait = [&, scheduled](RecordingBackend& self) mutable {
             if (scheduled) return;
             scheduled = true;
-            for (const InputEvent& e : k.events) self.Schedule(self.Ticks() + 3000, e);
+            for (const InputEvent& e : k.events)
+                self.Schedule(self.Ticks() + 3000, e);
         };
         WatchTitle(b);
     });
@@ -228,18 +231,21 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, TitleInputs,
     ::testing::Values(
         TitleInput{"Space", {Text(" ")}, true}, TitleInput{"Letter", {Text("k")}, true},
-        TitleInput{"Escape", {KeyDown(Key::Escape)}, true}, TitleInput{"Enter", {KeyDown(Key::Enter)}, true},
+        TitleInput{"Escape", {KeyDown(Key::Escape)}, true},
+        TitleInput{"Enter", {KeyDown(Key::Enter)}, true},
         TitleInput{"LeftClick",
                    {Mouse(InputEvent::Type::MouseDown, TMouseButton::mbLeft),
                     Mouse(InputEvent::Type::MouseUp, TMouseButton::mbLeft)},
                    true},
         TitleInput{"RightPress", {Mouse(InputEvent::Type::MouseDown, TMouseButton::mbRight)}, true},
-        TitleInput{"ArrowKey", {KeyDown(Key::Left)}, false}, TitleInput{"F1", {KeyDown(Key::F1)}, false}),
+        TitleInput{"ArrowKey", {KeyDown(Key::Left)}, false},
+        TitleInput{"F1", {KeyDown(Key::F1)}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadConfiguration {
     const char* name;
-    std::function<void(const fs::path& configHome, const std::string& media, const std::string& hd)> write;
+    std::function<void(const fs::path& configHome, const std::string& media, const std::string& hd)>
+        write;
 };
 
 class BadConfigurations : public Startup, public ::testing::WithParamInterface<BadConfiguration> {};
@@ -250,7 +256,8 @@ TEST_P(BadConfigurations, ShowTheMessageBeforeAnyWindowAndNeverTouchTheDisplay) 
     std::vector<std::string> formsAtTheBox;
     Run([&](RecordingBackend& b) {
         b.onBox = [&](RecordingBackend&, const std::string&) {
-            for (TForm* f : Screen->Forms()) formsAtTheBox.push_back(f->Name);
+            for (TForm* f : Screen->Forms())
+                formsAtTheBox.push_back(f->Name);
         };
     });
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -357,7 +364,8 @@ TEST_F(Startup, AMissingScreenPictureShowsTheMessageWhileTheTitleIsDisabledAndRe
     EXPECT_FALSE(atBox.helpEnabled) << "the title takes no input while the screens are created";
     EXPECT_EQ(atBox.cursor, crNone);
     EXPECT_EQ(rec.setModes, (std::vector<DisplayMode>{kQuiz, kDesk}));
-    EXPECT_LT(rec.lastTick, 1000u) << "the program ends at once, without waiting for the title's timer";
+    EXPECT_LT(rec.lastTick, 1000u)
+        << "the program ends at once, without waiting for the title's timer";
 }
 
 TEST_F(Startup, EachScreenThatFailsShowsTheMessageOnce) {
@@ -416,10 +424,14 @@ TEST_F(Startup, OtherExceptionsDuringTheLoopAreIgnoredAndTheProgramGoesOn) {
     int fired = 0;
     Run([&](RecordingBackend& b) {
         WatchTitle(b);
-        AtTwoSeconds(b, [] { throw Exception("cannot open file \"x.bmp\""); }, &fired);
-        AtTwoSeconds(b, [] { throw Exception("Chyba čtení CANNOT OPEN FILE"); }, &fired);
-        AtTwoSeconds(b, [] { throw EInvalidGraphic("Bitmap image is not valid"); }, &fired);
-        AtTwoSeconds(b, [] { throw std::runtime_error("vector::_M_range_check"); }, &fired);
+        AtTwoSeconds(
+            b, [] { throw Exception("cannot open file \"x.bmp\""); }, &fired);
+        AtTwoSeconds(
+            b, [] { throw Exception("Chyba čtení CANNOT OPEN FILE"); }, &fired);
+        AtTwoSeconds(
+            b, [] { throw EInvalidGraphic("Bitmap image is not valid"); }, &fired);
+        AtTwoSeconds(
+            b, [] { throw std::runtime_error("vector::_M_range_check"); }, &fired);
     });
     EXPECT_EQ(fired, 4);
     EXPECT_TRUE(rec.ErrorBoxTexts().empty());
@@ -492,14 +504,16 @@ TEST_F(Startup, ASecondCopyEndsAtOnceWithoutAnyWindowAndLeavesTheFirstUntouched)
         if (!r.sounds.empty()) ::_exit(36);
         ::_exit(0);
     }
-    EXPECT_EQ(WaitChild(second, 10000), 0) << "30: exit code, 32: a message, 33: a window, 34: display, "
-                                              "35: a message loop, 36: a sound, -1: it did not end";
+    EXPECT_EQ(WaitChild(second, 10000), 0)
+        << "30: exit code, 32: a message, 33: a window, 34: display, "
+           "35: a message loop, 36: a sound, -1: it did not end";
 
     int status = 0;
     EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0) << "the first copy still runs";
     ASSERT_EQ(::write(go[1], "g", 1), 1);
     EXPECT_EQ(WaitChild(first, 60000), 0) << "the first copy ends normally afterwards";
-    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
 }
 
 TEST_F(Startup, AfterTheFirstCopyEndedTheNextOneStarts) {
@@ -511,7 +525,7 @@ TEST_F(Startup, AfterTheFirstCopyEndedTheNextOneStarts) {
     EXPECT_EQ(again.setModes, (std::vector<DisplayMode>{kQuiz, kDesk}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -521,9 +535,8 @@ TEST_F(Startup, ABrokenTitlePictureIsIgnoredLikeAnyOtherErrorAndTheProgramRuns) 
     fs::remove(*title);
     WriteFile(*title, "BM this is not a picture");
     bool looped = false;
-    const int code = Run([&](RecordingBackend& b) {
-        b.onWait = [&](RecordingBackend&) { looped = true; };
-    });
+    const int code =
+        Run([&](RecordingBackend& b) { b.onWait = [&](RecordingBackend&) { looped = true; }; });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(looped);
     EXPECT_TRUE(rec.ErrorBoxTexts().empty());
@@ -538,14 +551,14 @@ TEST_F(Startup, ATokenThatCannotBeMadeDoesNotKeepTheProgramFromRunning) {
         hex += digits[c >> 4];
         hex += digits[c & 15];
     }
-    fs::create_directories(fs::path(std::getenv("XDG_RUNTIME_DIR")) / ("tarvena-token-" + hex + ".lock"));
+    fs::create_directories(fs::path(std::getenv("XDG_RUNTIME_DIR")) /
+                           ("tarvena-token-" + hex + ".lock"));
     bool looped = false;
-    const int code = Run([&](RecordingBackend& b) {
-        b.onWait = [&](RecordingBackend&) { looped = true; };
-    });
+    const int code =
+        Run([&](RecordingBackend& b) { b.onWait = [&](RecordingBackend&) { looped = true; }; });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(looped);
     EXPECT_EQ(rec.setModes, (std::vector<DisplayMode>{kQuiz, kDesk}));
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,7 @@ using namespace shelltest;
 namespace {
 
 class Waiting : public ::testing::Test {
-protected:
+  protected:
     Waiting() {
         form = Application->CreateOwnedForm<TForm>();
         form->SetBounds(0, 0, 100, 100);
@@ -63,8 +63,8 @@ TEST_F(Waiting, TimersRunDuringAWait) {
 
 TEST_F(Waiting, AWaitAcrossTheWrapOfTheTickCounterLastsItsTimeAndEnds) {
     session.backend().Clock().Set(0xFFFFFFF0u);
-    ClickLater(8);   // before the wrap
-    ClickLater(30);  // after it
+    ClickLater(8);  // before the wrap
+    ClickLater(30); // after it
     WaitPumping(40);
     EXPECT_EQ(Application->Ticks(), 0x18u);
     EXPECT_EQ(clickTicks, (std::vector<std::uint32_t>{0xFFFFFFF8u, 0x0Eu}));
@@ -73,7 +73,7 @@ TEST_F(Waiting, AWaitAcrossTheWrapOfTheTickCounterLastsItsTimeAndEnds) {
 // A clock that moves in coarse steps, as a real tick counter does: it may step
 // over the end time of a wait, here exactly across the wrap.
 class CoarseClockBackend : public HeadlessBackend {
-public:
+  public:
     CoarseClockBackend() : HeadlessBackend(DisplayMode{640, 480, 32}) {}
     std::optional<InputEvent> NextEvent(std::optional<std::uint32_t> deadline) override {
         (void)deadline;
@@ -89,7 +89,7 @@ TEST(WaitingOnACoarseClock, AWaitWhoseEndIsSteppedOverAtTheWrapEnds) {
     CoarseClockBackend* backend = b.get();
     InitToolkit(std::move(b));
     backend->Clock().Set(0xFFFFFFF0u);
-    EXPECT_NO_THROW(WaitPumping(14));  // ends at 0xFFFFFFFE; the clock goes 0xFFFFFFF0 -> 0x00000000
+    EXPECT_NO_THROW(WaitPumping(14)); // ends at 0xFFFFFFFE; the clock goes 0xFFFFFFF0 -> 0x00000000
     EXPECT_LT(backend->calls, 100);
     ShutdownToolkit();
 }
@@ -117,8 +117,8 @@ void Expect(TCursor number, CursorFile file, CursorImage::System system, int hot
         EXPECT_EQ(c->hotX, hotX);
         EXPECT_EQ(c->hotY, hotY);
         ASSERT_EQ(c->argb.size(), 32u * 32u);
-        EXPECT_EQ(c->argb[0] & 0xFFFFFFu, 0x000000u);       // left half black
-        EXPECT_EQ(c->argb[31] & 0xFFFFFFu, 0xFFFFFFu);      // right half white
+        EXPECT_EQ(c->argb[0] & 0xFFFFFFu, 0x000000u);  // left half black
+        EXPECT_EQ(c->argb[31] & 0xFFFFFFu, 0xFFFFFFu); // right half white
         EXPECT_EQ(c->argb[31] >> 24, 0xFFu) << "opaque";
         break;
     case CursorFile::Missing:
@@ -154,11 +154,12 @@ TEST_P(Cursors, EachFileIsUsedWhenPresentTheSystemCursorWhenMissingNoneWhenBroke
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Cursors,
-    ::testing::Values(CursorCase{"AllPresent", CursorFile::Present, CursorFile::Present, CursorFile::Present},
-                      CursorCase{"AllMissing", CursorFile::Missing, CursorFile::Missing, CursorFile::Missing},
-                      CursorCase{"HandMissing", CursorFile::Missing, CursorFile::Present, CursorFile::Present},
-                      CursorCase{"ArrowBroken", CursorFile::Present, CursorFile::Broken, CursorFile::Missing},
-                      CursorCase{"AllBroken", CursorFile::Broken, CursorFile::Broken, CursorFile::Broken}),
+    ::testing::Values(
+        CursorCase{"AllPresent", CursorFile::Present, CursorFile::Present, CursorFile::Present},
+        CursorCase{"AllMissing", CursorFile::Missing, CursorFile::Missing, CursorFile::Missing},
+        CursorCase{"HandMissing", CursorFile::Missing, CursorFile::Present, CursorFile::Present},
+        CursorCase{"ArrowBroken", CursorFile::Present, CursorFile::Broken, CursorFile::Missing},
+        CursorCase{"AllBroken", CursorFile::Broken, CursorFile::Broken, CursorFile::Broken}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CursorFiles, AreFoundWhateverTheLetterCaseOfFolderAndName) {
@@ -185,4 +186,4 @@ TEST(CursorFiles, ATruncatedCursorFileLeavesItsNumberToTheDefaultArrow) {
     EXPECT_EQ(Screen->Cursors(2)->system, CursorImage::System::Arrow);
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,8 @@
 namespace testbmp {
 
 inline void PutLe(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 255));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 255));
 }
 
 inline std::string Bmp24(int width, int height, const std::function<TColor(int x, int y)>& colour) {
@@ -46,4 +47,4 @@ inline std::string Bmp24(int width, int height, TColor c) {
     return Bmp24(width, height, [c](int, int) { return c; });
 }
 
-}  // namespace testbmp
+} // namespace testbmp

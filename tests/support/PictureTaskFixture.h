@@ -85,8 +85,8 @@ struct Photo {
 inline constexpr TColor kPhotoRight = RGB(40, 90, 200);
 inline const std::vector<Photo> kPhotos = {
     {"Co je na fotografii?", "Hora", "Řeka", "Poušť", "big.bmp", 700, 400, RGB(200, 60, 40)},
-    {"Který kontinent?", "Afrika", "Asie", "Evropa s velmi dlouhým názvem, který se nevejde", "small.jpg",
-     300, 200, RGB(60, 160, 70)},
+    {"Který kontinent?", "Afrika", "Asie", "Evropa s velmi dlouhým názvem, který se nevejde",
+     "small.jpg", 300, 200, RGB(60, 160, 70)},
     {"Jaký les?", "Tajga", "Prales", "Savana", "les.jpeg", 200, 100, RGB(240, 150, 40)}};
 
 inline std::string Head(int x, int y) {

@@ -62,13 +62,16 @@ class CupsPrinting : public TiskFixture {
             argv.push_back(a.data());
         argv.push_back(nullptr);
         ASSERT_EQ(::posix_spawn(&cupsd_, kCupsd, nullptr, nullptr, argv.data(), environ), 0);
-        ASSERT_TRUE(WaitFor([&] { return Tool("lpstat", {"-h", socket_, "-r"}).exitCode == 0; },
-                            std::chrono::seconds(30)))
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return Tool("lpstat", {"-h", socket_, "-r"}).exitCode == 0;
+            },
+            std::chrono::seconds(30)))
             << "the print server did not start; see " << c << "/log/error_log";
 
-        const auto add = Tool("lpadmin", {"-h", socket_, "-p", queue_, "-E", "-D",
-                                          "Tiskárna ve třídě", "-v", "cups-pdf:/" + queue_, "-P",
-                                          kPdfModel});
+        const auto add =
+            Tool("lpadmin", {"-h", socket_, "-p", queue_, "-E", "-D", "Tiskárna ve třídě", "-v",
+                             "cups-pdf:/" + queue_, "-P", kPdfModel});
         ASSERT_EQ(add.exitCode, 0) << "lpadmin could not add the queue";
         ASSERT_EQ(Tool("lpadmin", {"-h", socket_, "-d", queue_}).exitCode, 0);
         Set("CUPS_SERVER", socket_);
@@ -95,7 +98,7 @@ class CupsPrinting : public TiskFixture {
         const auto info = Tool("pdfinfo", {pdf.string()});
         std::smatch m;
         return std::regex_search(info.output, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1])
-                                                                                 : 0;
+                                                                                  : 0;
     }
 
     std::filesystem::path cups_;

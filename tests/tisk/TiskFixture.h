@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -31,8 +31,8 @@ inline std::string TestLines(int items) {
     std::string text;
     for (int k = 1; k <= items; ++k)
         text += "Otázka " + std::to_string(k) + " – kde leží Žďár nad Sázavou?\r\nsprávně " +
-                std::to_string(k) + " ěščřžýáíéů\r\nchybně " + std::to_string(k) +
-                "x\r\nchybně " + std::to_string(k) + "y\r\n";
+                std::to_string(k) + " ěščřžýáíéů\r\nchybně " + std::to_string(k) + "x\r\nchybně " +
+                std::to_string(k) + "y\r\n";
     return text;
 }
 inline std::string MatchingLines(int items) {
@@ -151,8 +151,7 @@ class TiskFixture : public ::testing::Test {
     }
 
     // Waits for something done by another process, giving up after `limit`.
-    template <class Pred>
-    static bool WaitFor(Pred done, std::chrono::seconds limit) {
+    template <class Pred> static bool WaitFor(Pred done, std::chrono::seconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

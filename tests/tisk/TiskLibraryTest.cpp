@@ -77,7 +77,8 @@ TEST_F(TiskLibrary, EachKindPrintsNameTopicTheItemsAndAKeyThatMatchesThem) {
         std::map<int, std::string> rightLetter;
         std::map<std::string, int> column;
         for (const std::string& line : Lines(sheet.pupil)) {
-            if (auto m = Search(line, R"(^\s*(\d+)\.\s+(Otázka|Pojem|Tvrzení) (\d+)\b)"); !m.empty()) {
+            if (auto m = Search(line, R"(^\s*(\d+)\.\s+(Otázka|Pojem|Tvrzení) (\d+)\b)");
+                !m.empty()) {
                 EXPECT_TRUE(shown.emplace(std::stoi(m[1]), std::stoi(m[3])).second) << line;
             }
             if (auto m = Search(line, R"(\b([abc])\) správně (\d+) ěščřžýáíéů)"); !m.empty())
@@ -105,7 +106,8 @@ TEST_F(TiskLibrary, EachKindPrintsNameTopicTheItemsAndAKeyThatMatchesThem) {
                     ++keyed;
                 }
             } else if (kind == "Spoj") {
-                if (auto m = Search(line, R"(^\s*(\d+)\.\s+([A-Z])\s+Odpověď (\d+)\b)"); !m.empty()) {
+                if (auto m = Search(line, R"(^\s*(\d+)\.\s+([A-Z])\s+Odpověď (\d+)\b)");
+                    !m.empty()) {
                     const int k = shown.at(std::stoi(m[1]));
                     EXPECT_EQ(std::stoi(m[3]), k) << line;
                     EXPECT_EQ(column.at(m[2]), k) << "the letter shows another answer: " << line;
@@ -164,9 +166,10 @@ TEST_F(TiskLibrary, NothingToPrintSaysSoAndSavesNothing) {
         int topic;
         const char* says;
     };
-    for (const Case& c : {Case{"Test", 5, "Pro téma „Indický oceán“ zatím nejsou žádné otázky pro test"},
-                          Case{"Spoj", 18, "zatím nejsou žádné dvojice pro spojovačky"},
-                          Case{"Spr", 3, "zatím nejsou žádná tvrzení pro správnost"}}) {
+    for (const Case& c :
+         {Case{"Test", 5, "Pro téma „Indický oceán“ zatím nejsou žádné otázky pro test"},
+          Case{"Spoj", 18, "zatím nejsou žádné dvojice pro spojovačky"},
+          Case{"Spr", 3, "zatím nejsou žádná tvrzení pro správnost"}}) {
         SCOPED_TRACE(c.kind);
         const TiskOutcome outcome = Call(c.kind, kCzechName, c.topic, 10);
         EXPECT_EQ(outcome.Flags, MB_ICONINFORMATION);
@@ -180,8 +183,9 @@ TEST_F(TiskLibrary, WithoutAPrinterTheSheetIsSavedAsANewFileEveryTime) {
     EXPECT_EQ(first.Flags, MB_ICONINFORMATION);
     auto saved = Pdfs(Documents());
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(first.Message, "Není nastavena žádná tiskárna.\nPracovní list byl uložen do souboru\n„" +
-                                 saved[0].string() + "“.");
+    EXPECT_EQ(first.Message,
+              "Není nastavena žádná tiskárna.\nPracovní list byl uložen do souboru\n„" +
+                  saved[0].string() + "“.");
     EXPECT_NE(saved[0].filename().string().find("Planeta Země – Test"), std::string::npos);
     const std::filesystem::path first_file = saved[0];
     const std::string firstBytes = ReadText(first_file);
@@ -234,9 +238,7 @@ TEST_F(TiskLibrary, AMissingConfigurationIsReportedAsAnError) {
 }
 
 TEST_F(TiskLibrary, TheLibraryIsGoneAfterEachCallAndLoadsAgainCleanly) {
-    auto mapped = [] {
-        return ReadText("/proc/self/maps").find("Tisk.dll") != std::string::npos;
-    };
+    auto mapped = [] { return ReadText("/proc/self/maps").find("Tisk.dll") != std::string::npos; };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Call(i % 2 ? "Spoj" : "Test", kCzechName, 1, 5).Flags, MB_ICONINFORMATION);
         EXPECT_FALSE(mapped()) << "call " << i;

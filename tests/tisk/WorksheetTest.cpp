@@ -35,8 +35,8 @@ TEST(WorksheetItems, EachKindReadsItsOwnFileFormat) {
     EXPECT_EQ(matching[1].Choices, std::vector<std::string>{"bez čárky"});
 
     const auto truth = tisk::ReadItems(
-        SheetKind::TrueFalse, Bytes("1 Praha je v Čechách.\n0 Brno je v Čechách.\n7xSedm.\n#1 x\n1 \n"),
-        random);
+        SheetKind::TrueFalse,
+        Bytes("1 Praha je v Čechách.\n0 Brno je v Čechách.\n7xSedm.\n#1 x\n1 \n"), random);
     ASSERT_EQ(truth.size(), 3u);
     EXPECT_EQ(truth[0].Text, "Praha je v Čechách.");
     EXPECT_EQ(truth[0].Right, 1);
@@ -85,14 +85,14 @@ TEST(Worksheet, AShortFileGivesEverythingItHasWithANoteInProperCzech) {
         int available;
         const char* says;
     };
-    for (const Case& c : {Case{SheetKind::Test, 1, "jen 1 otázku,"},
-                          Case{SheetKind::Test, 3, "jen 3 otázky,"},
-                          Case{SheetKind::Matching, 4, "jen 4 dvojice,"},
-                          Case{SheetKind::Matching, 12, "jen 12 dvojic,"},
-                          Case{SheetKind::TrueFalse, 9, "jen 9 tvrzení,"}}) {
+    for (const Case& c :
+         {Case{SheetKind::Test, 1, "jen 1 otázku,"}, Case{SheetKind::Test, 3, "jen 3 otázky,"},
+          Case{SheetKind::Matching, 4, "jen 4 dvojice,"},
+          Case{SheetKind::Matching, 12, "jen 12 dvojic,"},
+          Case{SheetKind::TrueFalse, 9, "jen 9 tvrzení,"}}) {
         Mt19937Random random(1);
-        const auto sheet = tisk::MakeWorksheet(c.kind, 1, "", 15, Pairs(c.available), std::tm{},
-                                               random);
+        const auto sheet =
+            tisk::MakeWorksheet(c.kind, 1, "", 15, Pairs(c.available), std::tm{}, random);
         EXPECT_EQ(static_cast<int>(sheet.Items.size()), c.available);
         EXPECT_NE(sheet.Shortage.find(c.says), std::string::npos) << sheet.Shortage;
         EXPECT_NE(sheet.Shortage.find("(15)"), std::string::npos) << sheet.Shortage;

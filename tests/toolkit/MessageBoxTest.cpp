@@ -20,9 +20,7 @@ class MessageBoxTest : public ToolkitTest {
         ToolkitTest::SetUp();
     }
     // The box while it is open (nullptr when none is).
-    TMessageBoxForm* Box() {
-        return dynamic_cast<TMessageBoxForm*>(R().FindForm("MessageBox"));
-    }
+    TMessageBoxForm* Box() { return dynamic_cast<TMessageBoxForm*>(R().FindForm("MessageBox")); }
     TControl* BoxControl(const std::string& name) { return R().FindControl("MessageBox", name); }
     // Leaves the next box to the input that `answer` queues once it shows.
     void AnswerByInput(std::function<void()> answer) {
@@ -48,7 +46,8 @@ class MessageBoxTest : public ToolkitTest {
 ::testing::AssertionResult SameAsCommitted(const TBitmap& shot, const std::string& name) {
     const fs::path dir = fs::path(TARVENA_SOURCE_DIR) / "tests/toolkit/pictures";
     const fs::path expected = dir / (name + ".png");
-    const fs::path actual = fs::path(TARVENA_BINARY_DIR) / "toolkit-pictures" / (name + "-actual.png");
+    const fs::path actual =
+        fs::path(TARVENA_BINARY_DIR) / "toolkit-pictures" / (name + "-actual.png");
     if (const char* accept = std::getenv("TARVENA_ACCEPT_PICTURES"); accept && *accept == '1') {
         fs::create_directories(dir);
         pictures::SavePng(shot, expected.string());
@@ -57,7 +56,8 @@ class MessageBoxTest : public ToolkitTest {
     fs::create_directories(actual.parent_path());
     if (!fs::exists(expected)) {
         pictures::SavePng(shot, actual.string());
-        return ::testing::AssertionFailure() << expected << " is missing; the picture is in " << actual;
+        return ::testing::AssertionFailure()
+               << expected << " is missing; the picture is in " << actual;
     }
     const TBitmap want = pictures::LoadPng(expected.string());
     int wrong = 0;
@@ -87,7 +87,8 @@ TEST_F(MessageBoxTest, OneLineAndFourLineBoxesLookAsCommitted) {
         unsigned flags;
     };
     for (const Case c :
-         {Case{"box-one-line-question", "Chcete opravdu ukončit aplikaci?", MB_YESNO | MB_ICONQUESTION},
+         {Case{"box-one-line-question", "Chcete opravdu ukončit aplikaci?",
+               MB_YESNO | MB_ICONQUESTION},
           Case{"box-four-lines-error",
                "Nelze načíst některý z nainstalovaných souborů. Nainstalujte aplikaci znovu.\r\n"
                "Žluťoučký kůň úpěl ďábelské ódy.\n\rPoslední řádek.",
@@ -107,12 +108,9 @@ TEST_F(MessageBoxTest, TextIsBrokenAtEveryKindOfLineEndAndWrappedToTheBox) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"První.\n\rDruhý.", {"První.", "Druhý."}},
-        {"První.\r\nDruhý.", {"První.", "Druhý."}},
-        {"První.\rDruhý.", {"První.", "Druhý."}},
-        {"První.\nDruhý.", {"První.", "Druhý."}},
-        {"První.\n\nTřetí.", {"První.", "", "Třetí."}},
-        {"Bez zalomení", {"Bez zalomení"}},
+        {"První.\n\rDruhý.", {"První.", "Druhý."}},     {"První.\r\nDruhý.", {"První.", "Druhý."}},
+        {"První.\rDruhý.", {"První.", "Druhý."}},       {"První.\nDruhý.", {"První.", "Druhý."}},
+        {"První.\n\nTřetí.", {"První.", "", "Třetí."}}, {"Bez zalomení", {"Bez zalomení"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
@@ -170,11 +168,21 @@ TEST_F(MessageBoxTest, EachButtonAndKeyGivesItsAnswer) {
             for (TButton* b : Box()->Buttons())
                 labels.push_back(b->Caption());
             switch (c.act) {
-            case Act::Enter: R().LaterKey(0, Key::Enter); break;
-            case Act::Esc: R().LaterKey(0, Key::Escape); break;
-            case Act::First: R().LaterClick(0, Box()->Buttons().front()); break;
-            case Act::Last: R().LaterClick(0, Box()->Buttons().back()); break;
-            case Act::CloseBox: R().LaterClick(0, BoxControl("btnClose")); break;
+            case Act::Enter:
+                R().LaterKey(0, Key::Enter);
+                break;
+            case Act::Esc:
+                R().LaterKey(0, Key::Escape);
+                break;
+            case Act::First:
+                R().LaterClick(0, Box()->Buttons().front());
+                break;
+            case Act::Last:
+                R().LaterClick(0, Box()->Buttons().back());
+                break;
+            case Act::CloseBox:
+                R().LaterClick(0, BoxControl("btnClose"));
+                break;
             case Act::CloseWindow: {
                 InputEvent e;
                 e.type = InputEvent::Type::CloseRequest;

@@ -70,7 +70,8 @@ void WriteStamps(const fs::path& file, const std::map<std::string, std::string>&
     WriteIfChanged(file, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-int GenerateMedia(const fs::path& root, const GeneratedMaps* maps, std::ostream& out, std::ostream& err) {
+int GenerateMedia(const fs::path& root, const GeneratedMaps* maps, std::ostream& out,
+                  std::ostream& err) {
     fs::create_directories(root);
     const std::vector<MediaFile> files = MediaManifest(maps);
     const std::string tool = ToolFingerprint();
@@ -129,8 +130,8 @@ int GenerateMedia(const fs::path& root, const GeneratedMaps* maps, std::ostream&
     return 0;
 }
 
-int GenerateInstall(const fs::path& installDir, const fs::path& contentDir, const GeneratedMaps* maps,
-                    std::ostream& out, std::ostream& err) {
+int GenerateInstall(const fs::path& installDir, const fs::path& contentDir,
+                    const GeneratedMaps* maps, std::ostream& out, std::ostream& err) {
     fs::create_directories(installDir);
     std::string error;
     const Progress progress = [&out](const std::string& what) { out << "  " << what << '\n'; };
@@ -158,9 +159,11 @@ int Generate(const GenerateOptions& options, std::ostream& out, std::ostream& er
                 return 1;
             }
             int tasks = 0;
-            for (const MapTaskFile& f : maps->files) tasks += static_cast<int>(f.lines.size());
-            out << "picture tasks: " << maps->files.size() << " task files checked, " << maps->pictures.size()
-                << " maps and photos, from " << options.maps->string() << '\n';
+            for (const MapTaskFile& f : maps->files)
+                tasks += static_cast<int>(f.lines.size());
+            out << "picture tasks: " << maps->files.size() << " task files checked, "
+                << maps->pictures.size() << " maps and photos, from " << options.maps->string()
+                << '\n';
         }
         const GeneratedMaps* m = maps ? &*maps : nullptr;
         if (options.install) {

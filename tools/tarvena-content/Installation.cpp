@@ -65,7 +65,8 @@ std::vector<std::uint8_t> GradeRangesFile() {
     return Bytes(text);
 }
 
-int WriteInstallationData(const fs::path& installDir, const Progress& progress, const GeneratedMaps* maps) {
+int WriteInstallationData(const fs::path& installDir, const Progress& progress,
+                          const GeneratedMaps* maps) {
     fs::create_directories(installDir);
     int written = 0;
 
@@ -98,7 +99,8 @@ int WriteInstallationData(const fs::path& installDir, const Progress& progress, 
             if (CreateEmptyIfMissing(installDir / (std::to_string(topic) + "_" + kind + ".dat")))
                 ++placeholders;
     if (placeholders > 0) {
-        progress(std::to_string(placeholders) + " empty question files for topics still without questions");
+        progress(std::to_string(placeholders) +
+                 " empty question files for topics still without questions");
         written += placeholders;
     }
 
@@ -106,7 +108,8 @@ int WriteInstallationData(const fs::path& installDir, const Progress& progress, 
         std::string counts;
         int taskFiles = 0;
         for (const MapTaskFile& f : maps->files) {
-            const std::string name = std::to_string(f.topic) + "_" + std::to_string(f.number) + ".dat";
+            const std::string name =
+                std::to_string(f.topic) + "_" + std::to_string(f.number) + ".dat";
             if (WriteIfChanged(installDir / name, Bytes(EncodeQuestionFile(f.lines)))) ++taskFiles;
         }
         for (int n : maps->fileCounts)

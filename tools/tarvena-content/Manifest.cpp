@@ -79,10 +79,13 @@ void AddGeneratedPictures(std::vector<MediaFile>& files, const GeneratedMaps& ma
         std::uint64_t h = 1469598103934665603ull;
         {
             std::ifstream in(pic.source, std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            for (unsigned char ch : bytes) h = (h ^ ch) * 1099511628211ull;
+            const std::string bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+            for (unsigned char ch : bytes)
+                h = (h ^ ch) * 1099511628211ull;
             for (const MapLabel& l : pic.labels)
-                for (unsigned char ch : l.text + std::to_string(l.x) + "," + std::to_string(l.y)) h = (h ^ ch) * 1099511628211ull;
+                for (unsigned char ch : l.text + std::to_string(l.x) + "," + std::to_string(l.y))
+                    h = (h ^ ch) * 1099511628211ull;
         }
         std::ostringstream id;
         id << std::hex << h;
@@ -101,7 +104,8 @@ void AddGeneratedPictures(std::vector<MediaFile>& files, const GeneratedMaps& ma
             f.make = [pic] {
                 if (pic.labels.empty()) {
                     std::ifstream in(pic.source, std::ios::binary);
-                    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in),
+                                                     std::istreambuf_iterator<char>()};
                 }
                 const FlatPicture src = ReadBmp24(pic.source);
                 Canvas c(src.width, src.height);
@@ -110,11 +114,14 @@ void AddGeneratedPictures(std::vector<MediaFile>& files, const GeneratedMaps& ma
                 const int stride = cairo_image_surface_get_stride(c.Surface());
                 for (int y = 0; y < src.height; ++y)
                     for (int x = 0; x < src.width; ++x)
-                        *reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride + x * 4) =
+                        *reinterpret_cast<std::uint32_t*>(
+                            data + static_cast<std::size_t>(y) * stride + x * 4) =
                             0xFF000000u | src.At(x, y);
                 cairo_surface_mark_dirty(c.Surface());
                 for (const MapLabel& l : pic.labels) {
-                    const HAlign a = l.align == 'C' ? HAlign::Center : l.align == 'R' ? HAlign::Right : HAlign::Left;
+                    const HAlign a = l.align == 'C'   ? HAlign::Center
+                                     : l.align == 'R' ? HAlign::Right
+                                                      : HAlign::Left;
                     c.Text(l.text, l.x, l.y, l.w, l.h, Label(l.size, Rgb8(40, 50, 70), a));
                 }
                 return EncodeBmp(c);
@@ -301,19 +308,21 @@ std::vector<MediaFile> MediaManifest(const GeneratedMaps* maps) {
     b.Picture(bmp + "foto.bmp", 640, 480, "photo task window",
               "background: question panel, photo frame, three answers", PhotoBackground);
     b.Picture(bmp + "mapy\\flag_t.bmp", 34, 26, "map task windows",
-              "yellow flag with a dark outline on white (white is transparent)", [](Canvas& c) { MapFlag(c, true); });
+              "yellow flag with a dark outline on white (white is transparent)",
+              [](Canvas& c) { MapFlag(c, true); });
     b.Picture(bmp + "mapy\\flag_f.bmp", 34, 26, "map task windows",
-              "red flag with a dark outline on white (white is transparent)", [](Canvas& c) { MapFlag(c, false); });
+              "red flag with a dark outline on white (white is transparent)",
+              [](Canvas& c) { MapFlag(c, false); });
     if (maps)
         AddGeneratedPictures(files, *maps);
     else
         for (int t = 1; t <= kTopicCount; ++t)
-        b.Picture(bmp + "mapy\\" + std::to_string(t) + "_" + std::to_string(kGridTaskFileNo) +
-                      ".bmp",
-                  640, 480, "map point window",
-                  "graticule with the 20 points of the topic's grid task (stands in until the "
-                  "topic has maps of its own)",
-                  [t](Canvas& c) { GridTaskMap(c, t); });
+            b.Picture(bmp + "mapy\\" + std::to_string(t) + "_" + std::to_string(kGridTaskFileNo) +
+                          ".bmp",
+                      640, 480, "map point window",
+                      "graticule with the 20 points of the topic's grid task (stands in until the "
+                      "topic has maps of its own)",
+                      [t](Canvas& c) { GridTaskMap(c, t); });
 
     // Results table.
     b.Picture(bmp + "table.bmp", 640, 480, "results table screen",

@@ -17,10 +17,11 @@ struct MapLabel {
 };
 
 struct MapPicture {
-    std::string name;              // "mapy\7_3.bmp" or "foto\kraj_vysocina.bmp", relative to bmp\ of the media root
-    std::filesystem::path source;  // the generated picture, or the flag's SVG
-    bool flag = false;             // render the SVG as a JPEG photo
-    std::vector<MapLabel> labels;  // texts drawn on the picture
+    std::string
+        name; // "mapy\7_3.bmp" or "foto\kraj_vysocina.bmp", relative to bmp\ of the media root
+    std::filesystem::path source; // the generated picture, or the flag's SVG
+    bool flag = false;            // render the SVG as a JPEG photo
+    std::vector<MapLabel> labels; // texts drawn on the picture
 };
 
 struct MapTaskFile {
@@ -57,10 +58,10 @@ FlatPicture ReadBmp24(const std::filesystem::path& path);
 // is there. Throws MapTaskError("name:line: what").
 struct TaskFileContext {
     int topic = 0, number = 0;
-    std::string name; // for messages
-    const FlatPicture* map = nullptr; // kinds B, P, W
+    std::string name;                     // for messages
+    const FlatPicture* map = nullptr;     // kinds B, P, W
     const FlatPicture* fullMap = nullptr; // kind V
-    std::vector<std::string> photos; // kind O: photos that exist
+    std::vector<std::string> photos;      // kind O: photos that exist
 };
 // Returns the number of tasks the file offers.
 int CheckTaskFile(const std::vector<std::string>& lines, const TaskFileContext& ctx);

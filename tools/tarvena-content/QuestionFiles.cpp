@@ -124,7 +124,6 @@ class Seen {
     std::map<std::string, int> first_;
 };
 
-
 // ---- Checks beyond the format ----------------------------------------------
 
 bool IsLetter(char32_t c) {
@@ -156,16 +155,16 @@ std::string Fold(std::string_view text) {
         if (c == U' ' && (out.empty() || out.back() == U' ')) continue;
         out += c;
     }
-    while (!out.empty() && (out.back() == U' ' || out.back() == U'.' || out.back() == U'?' ||
-                            out.back() == U'!'))
+    while (!out.empty() &&
+           (out.back() == U' ' || out.back() == U'.' || out.back() == U'?' || out.back() == U'!'))
         out.pop_back();
     return utf8::Encode(out);
 }
 
 bool IsGenitiveMonth(const std::u32string& word) {
     static const std::set<std::u32string> kMonths = {
-        U"ledna", U"února",  U"března", U"dubna", U"května",   U"června",
-        U"července", U"srpna", U"září", U"října", U"listopadu", U"prosince"};
+        U"ledna",    U"února", U"března", U"dubna", U"května",    U"června",
+        U"července", U"srpna", U"září",   U"října", U"listopadu", U"prosince"};
     return kMonths.count(word) != 0;
 }
 
@@ -212,10 +211,12 @@ std::vector<std::string> TypographyFaults(std::string_view text) {
 // Collects the warnings of one source file.
 class Warnings {
   public:
-    Warnings(const std::string& name, const QuestionChecks& checks) : name_(name), checks_(checks) {}
+    Warnings(const std::string& name, const QuestionChecks& checks)
+        : name_(name), checks_(checks) {}
 
     void operator()(int line, const std::string& text) {
-        if (checks_.warnings) checks_.warnings->push_back(name_ + ":" + std::to_string(line) + ": " + text);
+        if (checks_.warnings)
+            checks_.warnings->push_back(name_ + ":" + std::to_string(line) + ": " + text);
     }
 
     // Spelling and typography of a text shown to the pupil.
@@ -287,8 +288,7 @@ bool ParseTest(const std::vector<SourceLine>& source, Fault& fault, Warnings& wa
         for (const SourceLine* l : group)
             warn.Text(l->number, l->text);
         if (auto first = alikeQuestions.Add(Fold(group[0]->text), group[0]->number))
-            warn(group[0]->number,
-                 "nearly the same question as at line " + std::to_string(*first));
+            warn(group[0]->number, "nearly the same question as at line " + std::to_string(*first));
         std::vector<std::string> set;
         for (std::size_t i = 1; i < 4; ++i)
             set.push_back(Fold(group[i]->text));
@@ -299,8 +299,8 @@ bool ParseTest(const std::vector<SourceLine>& source, Fault& fault, Warnings& wa
         std::sort(set.begin(), set.end());
         // Two questions offering the same three answers let one give the other away.
         if (auto first = answerSets.Add(set[0] + '\n' + set[1] + '\n' + set[2], group[0]->number))
-            warn(group[0]->number, "the same three answers as the question at line " +
-                                       std::to_string(*first));
+            warn(group[0]->number,
+                 "the same three answers as the question at line " + std::to_string(*first));
         for (const SourceLine* l : group)
             lines.push_back(l->text);
         ++count;
@@ -626,7 +626,8 @@ int BuildQuestionFiles(const fs::path& contentDir, const fs::path& installDir,
     // Everything is checked before anything is written, so a bad source never
     // leaves the installation half updated.
     std::vector<Output> outputs;
-    if (!CheckSources(sources, installDir, QuestionChecks{speller.get(), &warnings}, outputs, error))
+    if (!CheckSources(sources, installDir, QuestionChecks{speller.get(), &warnings}, outputs,
+                      error))
         return -1;
     if (progress)
         for (const std::string& w : warnings)

@@ -65,10 +65,11 @@ int main(int argc, char** argv) {
         }
     }
     if (check) {
-        const int faults = CheckQuestionFiles(options.content, DefaultDictionary(),
-                                              [](const std::string& line) { std::cout << line << '\n'; });
-        std::cout << "question sources: " << (faults == 0 ? std::string("no faults")
-                                                         : std::to_string(faults) + " faults")
+        const int faults =
+            CheckQuestionFiles(options.content, DefaultDictionary(),
+                               [](const std::string& line) { std::cout << line << '\n'; });
+        std::cout << "question sources: "
+                  << (faults == 0 ? std::string("no faults") : std::to_string(faults) + " faults")
                   << '\n';
         return faults == 0 ? 0 : 1;
     }

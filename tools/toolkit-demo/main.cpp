@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
     if (switched) {
         backend.SetMode(wanted);
     } else {
-        Application->MessageBox(TDemoForm::kGraphicsCardText, TDemoForm::kBoxCaption,
-                                MB_ICONERROR);
+        Application->MessageBox(TDemoForm::kGraphicsCardText, TDemoForm::kBoxCaption, MB_ICONERROR);
     }
     extra += "switched=" + std::to_string(switched) + "\n";
 

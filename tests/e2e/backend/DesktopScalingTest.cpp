@@ -55,12 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DesktopMappingTest, EveryDesktopPixelIsHitByTheMiddleOfItsScaledArea) {
-    for (auto [w, h] : {std::pair{800, 600},
-                        {1024, 768},
-                        {1366, 768},
-                        {1280, 960},
-                        {1920, 1080},
-                        {3840, 2160}}) {
+    for (auto [w, h] :
+         {std::pair{800, 600}, {1024, 768}, {1366, 768}, {1280, 960}, {1920, 1080}, {3840, 2160}}) {
         const DesktopLayout l = LayoutDesktop(640, 480, w, h);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
@@ -108,16 +104,12 @@ TEST(DesktopMappingTest, PointsOnTheBarsGoToTheNearestEdgeOfTheDesktop) {
     };
     // 1366×768: enlarged smoothly to 1024×768 at (171, 0), bars left and right.
     // 1920×1080: ×2 at (320, 60), bars all round.
-    for (const BarCase c : {BarCase{1366, 768, {0, 0}, {0, 0}},
-                            BarCase{1366, 768, {170, 767}, {0, 479}},
-                            BarCase{1366, 768, {1365, 0}, {639, 0}},
-                            BarCase{1366, 768, {1195, 384}, {639, 240}},
-                            BarCase{1366, 768, {-40, 900}, {0, 479}},
-                            BarCase{1920, 1080, {0, 0}, {0, 0}},
-                            BarCase{1920, 1080, {319, 59}, {0, 0}},
-                            BarCase{1920, 1080, {1919, 1079}, {639, 479}},
-                            BarCase{1920, 1080, {1600, 300}, {639, 120}},
-                            BarCase{1920, 1080, {500, 10}, {90, 0}}}) {
+    for (const BarCase c :
+         {BarCase{1366, 768, {0, 0}, {0, 0}}, BarCase{1366, 768, {170, 767}, {0, 479}},
+          BarCase{1366, 768, {1365, 0}, {639, 0}}, BarCase{1366, 768, {1195, 384}, {639, 240}},
+          BarCase{1366, 768, {-40, 900}, {0, 479}}, BarCase{1920, 1080, {0, 0}, {0, 0}},
+          BarCase{1920, 1080, {319, 59}, {0, 0}}, BarCase{1920, 1080, {1919, 1079}, {639, 479}},
+          BarCase{1920, 1080, {1600, 300}, {639, 120}}, BarCase{1920, 1080, {500, 10}, {90, 0}}}) {
         const DesktopLayout l = LayoutDesktop(640, 480, c.outW, c.outH);
         EXPECT_EQ(OutputToDesktop(l, c.out.X, c.out.Y), c.desktop)
             << "screen " << c.outW << "x" << c.outH << " point " << c.out.X << "," << c.out.Y;

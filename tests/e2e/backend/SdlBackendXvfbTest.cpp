@@ -169,8 +169,8 @@ TEST_P(SdlBackendSmoothScreens, ShowTheWholeDesktopScaledSmoothlyBetweenBlackBar
     ASSERT_TRUE(x_->WaitForWindowOfPid(::getpid()));
     EXPECT_TRUE(b_->Layout().Smooth());
     ASSERT_EQ(b_->Layout().target, s.target);
-    const std::string png = Artefact("sdl-backend-" + std::to_string(s.w) + "x" +
-                                     std::to_string(s.h) + "-smooth.png");
+    const std::string png =
+        Artefact("sdl-backend-" + std::to_string(s.w) + "x" + std::to_string(s.h) + "-smooth.png");
     const TBitmap shot = x_->Screenshot(png);
     ASSERT_EQ(shot.Width(), s.w);
     ASSERT_EQ(shot.Height(), s.h);
@@ -201,16 +201,13 @@ TEST_P(SdlBackendSmoothScreens, ShowTheWholeDesktopScaledSmoothlyBetweenBlackBar
     struct MouseCase {
         TPoint window, desktop;
     };
-    for (const MouseCase m : {MouseCase{{0, 0}, {0, 0}},
-                              MouseCase{{s.w - 1, s.h - 1}, {639, 479}},
-                              MouseCase{{s.w - 1, 0}, {639, 0}},
-                              MouseCase{{0, s.h - 1}, {0, 479}},
-                              MouseCase{{t.Left, t.Top}, {0, 0}},
-                              MouseCase{{t.Right - 1, t.Bottom - 1}, {639, 479}},
-                              MouseCase{{0, t.Top + t.Height() / 2}, {0, 240}},
-                              MouseCase{{s.w - 1, t.Top + t.Height() / 2}, {639, 240}},
-                              MouseCase{{t.Left + t.Width() / 2, t.Top + t.Height() / 2},
-                                        {320, 240}}})
+    for (const MouseCase m :
+         {MouseCase{{0, 0}, {0, 0}}, MouseCase{{s.w - 1, s.h - 1}, {639, 479}},
+          MouseCase{{s.w - 1, 0}, {639, 0}}, MouseCase{{0, s.h - 1}, {0, 479}},
+          MouseCase{{t.Left, t.Top}, {0, 0}}, MouseCase{{t.Right - 1, t.Bottom - 1}, {639, 479}},
+          MouseCase{{0, t.Top + t.Height() / 2}, {0, 240}},
+          MouseCase{{s.w - 1, t.Top + t.Height() / 2}, {639, 240}},
+          MouseCase{{t.Left + t.Width() / 2, t.Top + t.Height() / 2}, {320, 240}}})
         EXPECT_EQ(b_->WindowToDesktop(m.window.X, m.window.Y), m.desktop)
             << "window point " << m.window.X << "," << m.window.Y;
 }
@@ -315,7 +312,7 @@ TEST_F(SdlBackendOnXvfb, TheToolkitsMessageBoxShowsInTheWindowAndTakesKeysAndCli
     struct BoxCase {
         bool overForm;
         unsigned flags;
-        const char* key;  // or nothing: a click on button `button` (-1: the close box)
+        const char* key; // or nothing: a click on button `button` (-1: the close box)
         int button;
         int answer;
     };

@@ -128,9 +128,10 @@ TEST(SdlEventTranslatorTest, TheWheelGivesNotchesAwayFromTheUserAsPositive) {
         Uint32 direction;
         std::optional<int> notches; // nothing: not passed on
     };
-    for (const Case c : {Case{0, 1, SDL_MOUSEWHEEL_NORMAL, 1}, Case{0, -2, SDL_MOUSEWHEEL_NORMAL, -2},
-                         Case{0, 1, SDL_MOUSEWHEEL_FLIPPED, -1},
-                         Case{3, 0, SDL_MOUSEWHEEL_NORMAL, std::nullopt}}) {
+    for (const Case c :
+         {Case{0, 1, SDL_MOUSEWHEEL_NORMAL, 1}, Case{0, -2, SDL_MOUSEWHEEL_NORMAL, -2},
+          Case{0, 1, SDL_MOUSEWHEEL_FLIPPED, -1},
+          Case{3, 0, SDL_MOUSEWHEEL_NORMAL, std::nullopt}}) {
         SDL_Event wheel{};
         wheel.type = SDL_MOUSEWHEEL;
         wheel.wheel.x = c.x;

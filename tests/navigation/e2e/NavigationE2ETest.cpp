@@ -128,9 +128,9 @@ TEST(NavigationOnXvfb, TopicKindCountAndACzechNameSwitchContinueAndPrintOn) {
             return likeSetup > 0.5 && likeSetup > likeTopics + 0.2;
         },
         60s))
-        << "waited for the setup screen of topic 8: it shows "
-        << static_cast<int>(likeSetup * 100) << " % of its background and "
-        << static_cast<int>(likeTopics * 100) << " % of the topic screen's; see " << setupShot;
+        << "waited for the setup screen of topic 8: it shows " << static_cast<int>(likeSetup * 100)
+        << " % of its background and " << static_cast<int>(likeTopics * 100)
+        << " % of the topic screen's; see " << setupShot;
     x.Click(464 + 76, 248 + 36);
     x.Click(210 + 21, 299 + 14);
     x.Type("Čížek Šťastný");

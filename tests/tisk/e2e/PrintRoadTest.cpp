@@ -60,7 +60,8 @@ TEST(PrintRoadHeadless, TopicKindTenANameAndPrintSaveATenQuestionSheetAndSaySoIn
     ASSERT_EQ(saved.size(), 1u);
     ASSERT_EQ(run.boxes.size(), 2u);
     EXPECT_EQ(run.boxes[0].text, "Není nastavena žádná tiskárna.\nPracovní list byl uložen do "
-                                 "souboru\n„" + saved[0].string() + "“.");
+                                 "souboru\n„" +
+                                     saved[0].string() + "“.");
     EXPECT_EQ(run.boxes[0].caption, "Tarvena Zeměpis");
     EXPECT_EQ(run.boxes[0].flags, MB_ICONINFORMATION);
     EXPECT_EQ(run.boxes[1].text, "Chcete opravdu ukončit aplikaci?");
@@ -68,7 +69,8 @@ TEST(PrintRoadHeadless, TopicKindTenANameAndPrintSaveATenQuestionSheetAndSaySoIn
     // Ten of the topic's own questions, and the key.
     const auto tool = process::FindProgram("pdftotext", process::SearchPath());
     ASSERT_TRUE(tool) << "pdftotext (poppler-utils) is not installed";
-    const std::string text = process::RunCaptured({*tool, "-layout", saved[0].string(), "-"}).output;
+    const std::string text =
+        process::RunCaptured({*tool, "-layout", saved[0].string(), "-"}).output;
     const std::size_t key = text.find("Řešení: Test");
     ASSERT_NE(key, std::string::npos);
     const std::string sheet = text.substr(0, key);

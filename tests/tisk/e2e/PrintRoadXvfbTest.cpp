@@ -72,7 +72,8 @@ std::optional<std::string> SystemBox(XvfbHarness& x, unsigned long programWindow
     const std::string quoted = "\"Tarvena Zeměpis\":";
     const std::string tree =
         RunProgram({"xwininfo", "-display", x.Display(), "-root", "-tree"}, {}, 5s).out;
-    for (std::size_t at = 0; (at = tree.find(quoted, at)) != std::string::npos; at += quoted.size()) {
+    for (std::size_t at = 0; (at = tree.find(quoted, at)) != std::string::npos;
+         at += quoted.size()) {
         const std::size_t hex = tree.find("0x", tree.rfind('\n', at) + 1);
         if (hex == std::string::npos || hex > at) continue;
         const std::string id = tree.substr(hex, tree.find(' ', hex) - hex);
@@ -114,8 +115,7 @@ TEST(PrintRoadOnXvfb, APupilPrintsATenQuestionTestAndSeesWhereTheSheetWent) {
     const TBitmap printOn = [&] {
         const TBitmap strip = Load(installation.Picture("BMP/setup/tiskni.bmp"));
         TBitmap frame(96, 23);
-        frame.Canvas().CopyRect(Rect(0, 0, 96, 23), strip.Canvas(),
-                                Rect(22 * 96, 0, 23 * 96, 23));
+        frame.Canvas().CopyRect(Rect(0, 0, 96, 23), strip.Canvas(), Rect(22 * 96, 0, 23 * 96, 23));
         return frame;
     }();
     const TBitmap topic1 = Load(installation.Picture("BMP/select/r_01_0.bmp"));
@@ -137,7 +137,8 @@ TEST(PrintRoadOnXvfb, APupilPrintsATenQuestionTestAndSeesWhereTheSheetWent) {
     x.Click(kCount10.x, kCount10.y);
     x.Click(kName.x, kName.y);
     x.Type("Eva Dvořáková");
-    ASSERT_TRUE(WaitUntil([&] { return Mismatches(x, x.Screenshot(), printOn, 24, 457) == 0; }, 15s))
+    ASSERT_TRUE(
+        WaitUntil([&] { return Mismatches(x, x.Screenshot(), printOn, 24, 457) == 0; }, 15s))
         << "the print button never switched on";
     // Let the continue button's animation end too, so the screen stands still.
     std::this_thread::sleep_for(1s);

@@ -13,7 +13,7 @@
 #include <vector>
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(DisplayMode start = {1024, 768, 32});
 
     std::uint32_t Ticks() override { return clock_.Now(); }
@@ -38,15 +38,15 @@ public:
     // When set, NextEvent without a deadline and with nothing scheduled returns
     // Quit; otherwise it returns nothing at once.
     bool QuitWhenIdle = false;
-    bool RefuseModes = false;  // TestMode answers no (a display that cannot switch)
+    bool RefuseModes = false; // TestMode answers no (a display that cannot switch)
 
     struct ShownBox {
         std::string text, caption;
         unsigned flags;
-        int answer;  // the box's answer once it closed
+        int answer; // the box's answer once it closed
         std::uint32_t tick;
-        TBitmap screen;  // the desktop as presented with the box open
-        bool unanswered = false;  // waited for input that never came; closed as by Esc
+        TBitmap screen;          // the desktop as presented with the box open
+        bool unanswered = false; // waited for input that never came; closed as by Esc
     };
     // Next answers; when empty: IDOK for OK boxes, IDYES for Yes/No.
     // kAnswerByInput leaves that box open for the scripted input to answer.
@@ -58,27 +58,39 @@ public:
     std::function<void(const ShownBox&)> onBoxShown;
     // The innermost open box waits for the scripted input.
     bool BoxWaitsForInput() const;
-    struct DirectoryCall { std::string prompt, root, folder; };
+    struct DirectoryCall {
+        std::string prompt, root, folder;
+    };
     std::deque<std::optional<std::string>> directoryAnswers;
     // False: as a system without a chooser of its own (the toolkit's shows instead).
     bool HasFolderChooser = true;
     std::vector<DirectoryCall> directoryCalls;
-    struct PlayedSound { std::string path; std::uint32_t tick; };
+    struct PlayedSound {
+        std::string path;
+        std::uint32_t tick;
+    };
     std::vector<PlayedSound> sounds;
     std::vector<DisplayMode> modeChanges;
     const TBitmap& LastFrame() const { return frame_; }
     int PresentCount() const { return presents_; }
     const CursorHandle& ShownCursor() const { return cursor_; }
 
-private:
+  private:
     VirtualTicks clock_;
     DisplayMode mode_;
-    struct Scheduled { std::uint32_t tick; std::uint64_t seq; InputEvent e; };
+    struct Scheduled {
+        std::uint32_t tick;
+        std::uint64_t seq;
+        InputEvent e;
+    };
     std::vector<Scheduled> queue_;
     std::uint64_t seq_ = 0;
     TBitmap frame_;
     int presents_ = 0;
     CursorHandle cursor_;
-    struct OpenBox { std::size_t index; bool byInput; };
-    std::vector<OpenBox> openBoxes_;  // innermost last
+    struct OpenBox {
+        std::size_t index;
+        bool byInput;
+    };
+    std::vector<OpenBox> openBoxes_; // innermost last
 };

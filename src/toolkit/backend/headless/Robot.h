@@ -7,7 +7,7 @@
 #include <string>
 
 class Robot {
-public:
+  public:
     // Installs a headless backend as the application's (InitToolkit must have run
     // with one, or the robot creates the toolkit with a fresh headless backend).
     explicit Robot(HeadlessBackend& backend) : b_(backend) {}
@@ -42,7 +42,9 @@ public:
     // none comes, it is closed as by Esc and marked unanswered).
     void AnswerNextBoxByInput() { b_.boxAnswers.push_back(HeadlessBackend::kAnswerByInput); }
     const std::vector<HeadlessBackend::ShownBox>& Boxes() const { return b_.shownBoxes; }
-    void AnswerNextDirectory(std::optional<std::string> folder) { b_.directoryAnswers.push_back(folder); }
+    void AnswerNextDirectory(std::optional<std::string> folder) {
+        b_.directoryAnswers.push_back(folder);
+    }
     const std::vector<HeadlessBackend::PlayedSound>& Sounds() const { return b_.sounds; }
 
     TForm* FindForm(const std::string& name) const;
@@ -53,6 +55,6 @@ public:
     // What shows at a desktop pixel.
     TColor PixelAt(int x, int y);
 
-private:
+  private:
     HeadlessBackend& b_;
 };

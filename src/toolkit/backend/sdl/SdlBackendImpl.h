@@ -25,7 +25,7 @@ class SdlBackendImpl : public Backend {
     // The user answers the toolkit's box in the window.
     int MessageBoxShown(const std::string&, const std::string&, unsigned) override { return 0; }
     FolderChoice SelectDirectory(const std::string& prompt, const std::string& root,
-                                               const std::string& folder) override;
+                                 const std::string& folder) override;
 
     // --- for tests ---
     SDL_Window* Window() const { return window_; }

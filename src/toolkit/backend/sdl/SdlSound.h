@@ -35,10 +35,10 @@ class SdlSound {
 
   private:
     bool EnsureDevice();
-    void GiveUp();  // says once that sounds are off
+    void GiveUp(); // says once that sounds are off
     enum class Init { NotTried, Ready, Unavailable };
     Init init_ = Init::NotTried;
-    bool subsystem_ = false;  // SDL's audio started here (and is stopped again)
+    bool subsystem_ = false; // SDL's audio started here (and is stopped again)
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     std::uint32_t closeAt_ = 0;
