@@ -13,63 +13,6 @@ std::string SetupPic(const std::string& file) {
     return "BMP/setup/" + file;
 }
 
-TEST_F(SetupScreen, ImageListsHoldTheirPicturesInOrder) {
-    struct ListCase {
-        const char* name;
-        const TImageList* list;
-        std::vector<std::pair<std::string, int>> images; // file, frame
-    };
-    std::vector<std::pair<std::string, int>> pokr, tisk;
-    for (int i = 0; i < 23; ++i) {
-        pokr.push_back({SetupPic("pokracuj.bmp"), i});
-        tisk.push_back({SetupPic("tiskni.bmp"), i});
-    }
-    pokr.push_back({SetupPic("pokr1.bmp"), 0});
-    tisk.push_back({SetupPic("tisk1.bmp"), 0});
-    const ListCase cases[] = {
-        {"Priklady",
-         &wndSetup->imglstPriklady,
-         {{SetupPic("sipka_5.bmp"), 0},
-          {SetupPic("sipka_10.bmp"), 0},
-          {SetupPic("sipka_15.bmp"), 0},
-          {SetupPic("sipka_20.bmp"), 0}}},
-        {"Pocet",
-         &wndSetup->imglstPocet,
-         {{SetupPic("5_0.bmp"), 0},
-          {SetupPic("5_1.bmp"), 0},
-          {SetupPic("10_0.bmp"), 0},
-          {SetupPic("10_1.bmp"), 0},
-          {SetupPic("15_0.bmp"), 0},
-          {SetupPic("15_1.bmp"), 0},
-          {SetupPic("20_0.bmp"), 0},
-          {SetupPic("20_1.bmp"), 0}}},
-        {"Pokr", &wndSetup->imglstPokr, pokr},
-        {"Tisk", &wndSetup->imglstTisk, tisk},
-        {"HraOzn1",
-         &wndSetup->imglstHraOzn1,
-         {{SetupPic("1_0.bmp"), 0},
-          {SetupPic("2_0.bmp"), 0},
-          {SetupPic("1_1.bmp"), 0},
-          {SetupPic("2_1.bmp"), 0}}},
-        {"HraOzn2",
-         &wndSetup->imglstHraOzn2,
-         {{SetupPic("3_0.bmp"), 0},
-          {SetupPic("4_0.bmp"), 0},
-          {SetupPic("3_1.bmp"), 0},
-          {SetupPic("4_1.bmp"), 0}}},
-    };
-    for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(c.list->Count(), static_cast<int>(c.images.size()));
-        for (int i = 0; i < c.list->Count(); ++i) {
-            TBitmap image;
-            c.list->GetBitmap(i, image);
-            EXPECT_EQ(image.Width(), c.list->Width()) << i;
-            EXPECT_EQ(image.Pixel(0, 0), media_.Color(c.images[i].first, c.images[i].second)) << i;
-        }
-    }
-}
-
 TEST_F(SetupScreen, ControlsSitWhereTheScreenPlacesThem) {
     struct Place {
         const char* name;

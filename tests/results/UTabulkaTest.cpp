@@ -188,44 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // The labels
 
-TEST_F(TableScreen, FiftyLabelsInTenRowsAtTheirPlacesEmptyUntilFilled) {
-    CreateScreens();
-    struct Column {
-        const char* name;
-        int left, width;
-        TAlignment alignment;
-        TLabel* TwndTabulka::Row::*member;
-    };
-    const Column columns[] = {
-        {"Por", 32, 30, TAlignment::taRightJustify, &TwndTabulka::Row::Por},
-        {"Jmeno", 110, 250, TAlignment::taLeftJustify, &TwndTabulka::Row::Jmeno},
-        {"OK", 390, 40, TAlignment::taCenter, &TwndTabulka::Row::OK},
-        {"KO", 478, 40, TAlignment::taCenter, &TwndTabulka::Row::KO},
-        {"Znamka", 558, 40, TAlignment::taCenter, &TwndTabulka::Row::Znamka},
-    };
-    int labels = 0;
-    for (const TControl* c : wndTabulka->Controls())
-        labels += dynamic_cast<const TLabel*>(c) != nullptr;
-    EXPECT_EQ(labels, 50);
-    for (int k = 1; k <= 10; ++k) {
-        for (const Column& col : columns) {
-            const std::string name = col.name + std::to_string(k);
-            SCOPED_TRACE(name);
-            auto* label = dynamic_cast<TLabel*>(robot().FindControl("wndTabulka", name));
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(wndTabulka->Rows[k - 1].*(col.member), label) << "row list out of order";
-            EXPECT_EQ(label->BoundsRect(), Bounds(col.left, 165 + 30 * (k - 1), col.width, 20));
-            EXPECT_EQ(label->Alignment(), col.alignment);
-            EXPECT_FALSE(label->AutoSize());
-            EXPECT_TRUE(label->Transparent());
-            EXPECT_EQ(label->Cursor(), 1);
-            EXPECT_EQ(label->Font().Height(), -16);
-            EXPECT_EQ(label->Font().Color(), clBlack);
-            EXPECT_EQ(label->Caption(), "");
-        }
-    }
-}
-
 // The box around the dark (text) pixels of the desktop inside a control; empty
 // when there are none.
 TRect Ink(const TControl* c, const TBitmap& desktop) {

@@ -1,17 +1,15 @@
-// The toolkit's own message box on the headless backend: how it looks, which
-// answer each button and key gives, and that it is truly modal.
+// The toolkit's own message box on the headless backend: its lines, which
+// answer each button and key gives, and that it is truly modal (its look is
+// guarded by the golden table in tests/golden).
 #include "MessageBox.h"
 #include "MessageBoxFlags.h"
 #include "ToolkitTestSupport.h"
 
 #include <clocale>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
 using namespace toolkit_test;
-namespace fs = std::filesystem;
 
 class MessageBoxTest : public ToolkitTest {
   protected:
@@ -40,67 +38,6 @@ class MessageBoxTest : public ToolkitTest {
         return f;
     }
 };
-
-// Pictures compared pixel for pixel with the committed ones; with
-// TARVENA_ACCEPT_PICTURES=1 the committed ones are written anew instead.
-::testing::AssertionResult SameAsCommitted(const TBitmap& shot, const std::string& name) {
-    const fs::path dir = fs::path(TARVENA_SOURCE_DIR) / "tests/toolkit/pictures";
-    const fs::path expected = dir / (name + ".png");
-    const fs::path actual =
-        fs::path(TARVENA_BINARY_DIR) / "toolkit-pictures" / (name + "-actual.png");
-    if (const char* accept = std::getenv("TARVENA_ACCEPT_PICTURES"); accept && *accept == '1') {
-        fs::create_directories(dir);
-        pictures::SavePng(shot, expected.string());
-        return ::testing::AssertionSuccess();
-    }
-    fs::create_directories(actual.parent_path());
-    if (!fs::exists(expected)) {
-        pictures::SavePng(shot, actual.string());
-        return ::testing::AssertionFailure()
-               << expected << " is missing; the picture is in " << actual;
-    }
-    const TBitmap want = pictures::LoadPng(expected.string());
-    int wrong = 0;
-    TPoint first{-1, -1};
-    if (want.Width() == shot.Width() && want.Height() == shot.Height()) {
-        for (int y = 0; y < want.Height(); ++y)
-            for (int x = 0; x < want.Width(); ++x)
-                if ((want.ScanLine(y)[x] | 0xFF000000u) != (shot.ScanLine(y)[x] | 0xFF000000u) &&
-                    wrong++ == 0)
-                    first = {x, y};
-    } else {
-        wrong = -1;
-    }
-    if (wrong == 0) return ::testing::AssertionSuccess();
-    pictures::SavePng(shot, actual.string());
-    return ::testing::AssertionFailure()
-           << name << " differs from " << expected << " (" << wrong << " pixels, the first at "
-           << first.X << "," << first.Y << "); the picture is in " << actual;
-}
-
-TEST_F(MessageBoxTest, OneLineAndFourLineBoxesLookAsCommitted) {
-    int clicks = 0;
-    Behind(&clicks);
-    struct Case {
-        const char* name;
-        const char* text;
-        unsigned flags;
-    };
-    for (const Case c :
-         {Case{"box-one-line-question", "Chcete opravdu ukončit aplikaci?",
-               MB_YESNO | MB_ICONQUESTION},
-          Case{"box-four-lines-error",
-               "Nelze načíst některý z nainstalovaných souborů. Nainstalujte aplikaci znovu.\r\n"
-               "Žluťoučký kůň úpěl ďábelské ódy.\n\rPoslední řádek.",
-               MB_OK | MB_ICONERROR}}) {
-        TBitmap seen;
-        Backend().onBoxShown = [&](const HeadlessBackend::ShownBox& box) { seen = box.screen; };
-        Application->MessageBox(c.text, "Tarvena Zeměpis", c.flags);
-        EXPECT_TRUE(SameAsCommitted(seen, c.name));
-    }
-    Backend().onBoxShown = nullptr;
-    EXPECT_EQ(Backend().shownBoxes[1].flags, MB_OK | MB_ICONERROR);
-}
 
 TEST_F(MessageBoxTest, TextIsBrokenAtEveryKindOfLineEndAndWrappedToTheBox) {
     struct Case {

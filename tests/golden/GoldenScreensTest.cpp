@@ -1,0 +1,333 @@
+// The golden table: every screen of the quiz in the states a pupil meets, on a
+// freshly generated default installation, driven by the robot through the real
+// program and compared pixel for pixel with the pictures committed here.
+// A deliberate change of a screen's look is accepted by running this test with
+// TARVENA_ACCEPT_PICTURES=1 and committing the new pictures with the change.
+#include "Cp1250.h"
+#include "Golden.h"
+#include "HeadlessRoad.h"
+#include "MessageBoxFlags.h"
+#include "Random.h"
+#include "UMisc.h"
+#include "UTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace road;
+
+namespace {
+
+constexpr Spot kTyp3{8 + 150, 262 + 26};
+constexpr Spot kTopic10{333 + 150, 315 + 25}; // the fourth topic of group 3
+constexpr Spot kHeader{5 + 270, 5 + 37};      // the topic and setup screens' header
+constexpr Spot kKindMatching{464 + 76, 248 + 36};
+constexpr Spot kKindTrueFalse{464 + 76, 321 + 36};
+constexpr Spot kKindPictures{311 + 76, 321 + 36};
+constexpr Spot kCount10{210 + 21, 299 + 14};
+constexpr Spot kCount15{209 + 21, 376 + 14};
+constexpr Spot kCount20{134 + 21, 415 + 14};
+// Where no control reacts to the pointer on any screen, so no hover look shows.
+constexpr Spot kRest{320, 470};
+
+// From the title page to the setup screen of topic 1 (or 10, of group 3).
+void ToSetup(Robot& r, int topic = 1) {
+    Click(r, kTopicScreenFree);
+    Click(r, topic == 10 ? kTyp3 : kTyp1);
+    Click(r, topic == 10 ? kTopic10 : kFirstTopic);
+    ASSERT_EQ(TopScreen(), "wndSetup");
+}
+
+void Choose(Robot& r, Spot kind, Spot count, const std::string& name) {
+    Click(r, kind);
+    Click(r, count);
+    Click(r, kName);
+    r.Type(name);
+}
+
+// A test of `count` questions answered right at odd positions, wrong at even ones.
+void AnswerTest(Robot& r, int count) {
+    ToSetup(r);
+    Choose(r, kKindTest, count == 20 ? kCount20 : kCount10, "Eva");
+    Click(r, kPokr);
+    ASSERT_EQ(TopScreen(), "wndTest");
+    for (int position = 1; position <= count; ++position) {
+        const TZaznam& shown = wndTest->Test.Records[wndTest->Test.Current];
+        Click(r, AnswerSpot(position % 2 ? shown.RightSlot : shown.RightSlot % 3 + 1));
+    }
+    ASSERT_EQ(TopScreen(), count > 10 ? "wndTestSum2" : "wndTestSum");
+}
+
+// One record of a table file: the name's length and its CP1250 bytes in 31
+// bytes, then right, wrong and the grade.
+std::string Record(const std::string& utf8Name, int right, int wrong, int grade) {
+    std::string r(34, '\0');
+    const std::string name = cp1250::FromUtf8(utf8Name);
+    r[0] = static_cast<char>(name.size());
+    std::copy(name.begin(), name.end(), r.begin() + 1);
+    r[31] = static_cast<char>(right);
+    r[32] = static_cast<char>(wrong);
+    r[33] = static_cast<char>(grade);
+    return r;
+}
+
+// Ten results of ten-question tests of topic 1, the best first, all better
+// than the five right answers of AnswerTest.
+void StoreTenResults() {
+    const std::pair<const char*, int> stored[] = {{"Adéla Nováková", 10},  {"Šimon Dvořák", 10},
+                                                  {"Tereza Černá", 9},     {"Jiří Procházka", 9},
+                                                  {"Eliška Kučerová", 8},  {"Matěj Veselý", 8},
+                                                  {"Žofie Horáková", 7},   {"Ondřej Němec", 7},
+                                                  {"Kateřina Marková", 6}, {"Vojtěch Pokorný", 6}};
+    std::string all;
+    for (const auto& [name, right] : stored)
+        all += Record(name, right, 10 - right, right >= 9 ? 1 : right >= 8 ? 2 : 3);
+    std::ofstream(HdPath + "1_a.res", std::ios::binary | std::ios::trunc) << all;
+}
+
+// A message box's look as the backend saw it when it opened.
+TBitmap LastBox(Robot& r) {
+    return r.Boxes().empty() ? TBitmap() : r.Boxes().back().screen;
+}
+
+struct Row {
+    const char* picture; // tests/golden/<picture>.png
+    const char* screen;
+    const char* state;
+    // Brings the program into the state; returns the picture to compare, or an
+    // empty one for the screen as it is with the pointer at rest.
+    std::function<TBitmap(Robot&)> reach;
+};
+
+TBitmap AsItIs(Robot&) {
+    return {};
+}
+
+const std::vector<Row>& Table() {
+    static const std::vector<Row> rows = {
+        {"title", "help window", "title page at start", AsItIs},
+        {"topics", "topic selection", "no group chosen",
+         [](Robot& r) {
+             Click(r, kTopicScreenFree);
+             return TBitmap();
+         }},
+        {"topics-group1", "topic selection", "group 1 with its three topics",
+         [](Robot& r) {
+             Click(r, kTopicScreenFree);
+             Click(r, kTyp1);
+             return TBitmap();
+         }},
+        {"topics-group3", "topic selection", "group 3 with its five topics",
+         [](Robot& r) {
+             Click(r, kTopicScreenFree);
+             Click(r, kTyp3);
+             return TBitmap();
+         }},
+        {"authors", "help window", "the authors' page",
+         [](Robot& r) {
+             Click(r, kTopicScreenFree);
+             Click(r, kHeader);
+             return TBitmap();
+         }},
+        {"setup", "setup", "topic 1, nothing chosen",
+         [](Robot& r) {
+             ToSetup(r);
+             return TBitmap();
+         }},
+        {"setup-test", "setup", "test, 10 examples, a name: continue and print on",
+         [](Robot& r) {
+             ToSetup(r);
+             Choose(r, kKindTest, kCount10, "Eva");
+             return TBitmap();
+         }},
+        {"setup-matching", "setup", "matching and 15 examples: its preview, print on",
+         [](Robot& r) {
+             ToSetup(r);
+             Click(r, kKindMatching);
+             Click(r, kCount15);
+             return TBitmap();
+         }},
+        {"setup-truefalse", "setup", "true/false, 20 examples, a name",
+         [](Robot& r) {
+             ToSetup(r);
+             Choose(r, kKindTrueFalse, kCount20, "Eva");
+             return TBitmap();
+         }},
+        {"setup-pictures", "setup", "topic 10, picture tasks, 5 examples, a name: no print",
+         [](Robot& r) {
+             ToSetup(r, 10);
+             Choose(r, kKindPictures, kCount5, "Eva");
+             return TBitmap();
+         }},
+        {"setup-blank-name", "setup", "test and 5 examples, a name of three blanks",
+         [](Robot& r) {
+             ToSetup(r);
+             Choose(r, kKindTest, kCount5, "   ");
+             return TBitmap();
+         }},
+        {"setup-name-removed", "setup", "test, 5 examples, the name typed and taken back",
+         [](Robot& r) {
+             ToSetup(r);
+             Choose(r, kKindTest, kCount5, "Eva");
+             for (int i = 0; i < 3; ++i)
+                 r.PressKey(Key::Backspace);
+             return TBitmap();
+         }},
+        {"setup-help", "help window", "the setup screen's help page",
+         [](Robot& r) {
+             ToSetup(r);
+             Click(r, kHeader);
+             return TBitmap();
+         }},
+        {"test-question", "test", "the first of ten questions",
+         [](Robot& r) {
+             ToSetup(r);
+             Choose(r, kKindTest, kCount10, "Eva");
+             Click(r, kPokr);
+             return TBitmap();
+         }},
+        {"summary10", "ten-place summary", "ten answers, before the evaluation",
+         [](Robot& r) {
+             AnswerTest(r, 10);
+             return TBitmap();
+         }},
+        {"summary10-evaluated", "ten-place summary", "evaluated: five right, five wrong",
+         [](Robot& r) {
+             AnswerTest(r, 10);
+             Click(r, kKont);
+             return TBitmap();
+         }},
+        {"test-review", "test", "a wrong answer opened from the evaluated summary",
+         [](Robot& r) {
+             AnswerTest(r, 10);
+             Click(r, kKont);
+             Click(r, {569 + 16, 101 + 36 + 16}); // place 2 was answered wrong
+             EXPECT_EQ(TopScreen(), "wndTest");
+             return TBitmap();
+         }},
+        {"summary20", "twenty-place summary", "twenty answers, before the evaluation",
+         [](Robot& r) {
+             AnswerTest(r, 20);
+             return TBitmap();
+         }},
+        {"summary20-evaluated", "twenty-place summary", "evaluated: ten right, ten wrong",
+         [](Robot& r) {
+             AnswerTest(r, 20);
+             Click(r, kKont);
+             return TBitmap();
+         }},
+        {"table", "results table", "after recording the ten-question test",
+         [](Robot& r) {
+             AnswerTest(r, 10);
+             Click(r, kKont);
+             Click(r, kPokr);
+             EXPECT_EQ(TopScreen(), "wndTabulka");
+             return TBitmap();
+         }},
+        {"table-ten-viewed", "results table", "ten stored results, opened from a test",
+         [](Robot& r) {
+             StoreTenResults();
+             ToSetup(r);
+             Choose(r, kKindTest, kCount10, "Eva");
+             Click(r, kPokr);
+             Click(r, {455 + 45, 5 + 37}); // ibTab
+             EXPECT_EQ(TopScreen(), "wndTabulka");
+             return TBitmap();
+         }},
+        {"table-not-in-ten", "results table", "recorded below ten better stored results",
+         [](Robot& r) {
+             StoreTenResults();
+             AnswerTest(r, 10);
+             Click(r, kKont);
+             Click(r, kPokr);
+             EXPECT_EQ(TopScreen(), "wndTabulka");
+             return TBitmap();
+         }},
+        {"matching", "matching game", "the first round of ten",
+         [](Robot& r) {
+             ToSetup(r);
+             Choose(r, kKindMatching, kCount10, "Eva");
+             Click(r, kPokr);
+             EXPECT_EQ(TopScreen(), "wndSpoj");
+             return TBitmap();
+         }},
+        {"truefalse", "true/false game", "the first round of ten",
+         [](Robot& r) {
+             ToSetup(r);
+             Choose(r, kKindTrueFalse, kCount10, "Eva");
+             Click(r, kPokr);
+             EXPECT_EQ(TopScreen(), "wndSpravne");
+             return TBitmap();
+         }},
+        {"pictures", "picture tasks", "the round of five on topic 10",
+         [](Robot& r) {
+             ToSetup(r, 10);
+             Choose(r, kKindPictures, kCount5, "Eva");
+             Click(r, kPokr);
+             EXPECT_EQ(TopScreen(), "wndObrazky");
+             return TBitmap();
+         }},
+        {"box-quit-question", "message box", "the quit question over the topic screen",
+         [](Robot& r) {
+             Click(r, kTopicScreenFree);
+             r.MoveTo(kRest.x, kRest.y);
+             r.AnswerNextBox(IDNO);
+             Click(r, kToolbarRight);
+             return LastBox(r);
+         }},
+        {"box-four-lines-error", "message box", "an error of four lines, every kind of break",
+         [](Robot& r) {
+             Click(r, kTopicScreenFree);
+             r.MoveTo(kRest.x, kRest.y);
+             r.AnswerNextBox(IDOK);
+             Application->MessageBox(
+                 "Nelze načíst některý z nainstalovaných souborů. Nainstalujte aplikaci "
+                 "znovu.\r\nŽluťoučký kůň úpěl ďábelské ódy.\n\rPoslední řádek.",
+                 "Tarvena Zeměpis", MB_OK | MB_ICONERROR);
+             return LastBox(r);
+         }},
+    };
+    return rows;
+}
+
+// Puts the installation folder back as it was generated, so that no row sees
+// what another row recorded.
+void Restore(const std::string& folder, const std::map<std::string, std::string>& files) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (!files.count(e.path().filename().string())) fs::remove(e.path());
+    for (const auto& [name, bytes] : files) {
+        std::ofstream out(fs::path(folder) / name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+}
+
+TEST(GoldenScreens, EveryScreenInEveryStateLooksAsCommitted) {
+    GeneratedInstallation installation;
+    ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
+    const auto generated = FolderContents(installation.Hd());
+    for (const Row& row : Table()) {
+        SCOPED_TRACE(std::string(row.picture) + ": " + row.screen + ", " + row.state);
+        Mt19937Random random(20260115); // the same questions and answer places every run
+        SetProgramRandom(&random);
+        TBitmap seen;
+        const ScriptedRun run = RunScripted(installation, [&](Robot& r) {
+            seen = row.reach(r);
+            if (seen.Empty()) {
+                r.MoveTo(kRest.x, kRest.y);
+                seen = r.Screenshot();
+            }
+        });
+        SetProgramRandom(nullptr);
+        EXPECT_TRUE(run.scriptRan);
+        EXPECT_TRUE(golden::MatchesGolden(seen, row.picture));
+        Restore(installation.Hd(), generated);
+    }
+}
+
+} // namespace
