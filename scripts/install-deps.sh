@@ -27,6 +27,8 @@ PACKAGES=(
   # print through a private print server to a PDF queue and read the PDFs back
   xdg-user-dirs xdg-utils
   cups printer-driver-cups-pdf poppler-utils
+  # the desktop entries and AppStream metainfo of the package are checked by their validators
+  desktop-file-utils appstream
 )
 
 SUDO=""

@@ -1,0 +1,94 @@
+# What `cmake --install` lays out, in the way Debian lays out games, and the
+# .deb made from it (scripts/package.sh):
+#   bin/tarvena, bin/tarvena-vysledky            the launcher and the teacher's overview
+#   lib/tarvena/                                 geotarv, Oprava, Tisk.dll, the launcher's setup steps
+#   share/tarvena/media/                         the generated media tree (read-only; CD= of TARVENA.INI)
+#   share/tarvena/install-template/              what each user's installation folder starts from
+#   share/applications, share/icons/hicolor, share/metainfo
+set(TARVENA_VERSION 1.0.0)
+set(TARVENA_PROGRAMS lib/tarvena)
+set(TARVENA_DATA_DIR ${CMAKE_BINARY_DIR}/share/tarvena)
+
+# The media tree and the template take the map drawing (a minute or two, npm
+# packages on first use), so a plain build leaves them out unless asked;
+# scripts/package.sh asks. `cmake --build build --target tarvena-data` makes
+# them in any build.
+option(TARVENA_DATA "Generate the media tree and the installation template in every build" OFF)
+if(TARVENA_DATA)
+  set(data_in_all ALL)
+endif()
+add_custom_target(tarvena-data ${data_in_all}
+  COMMAND ${CMAKE_COMMAND} -E env MAPS_DIR=${CMAKE_BINARY_DIR}/maps
+          ${CMAKE_SOURCE_DIR}/scripts/generate-content.sh $<TARGET_FILE:tarvena-content>
+          ${TARVENA_DATA_DIR}/media ${TARVENA_DATA_DIR}/install-template
+  DEPENDS tarvena-content
+  USES_TERMINAL
+  COMMENT "Generating the media tree and the installation template")
+
+# The desktop icons are quick to draw: always.
+set(TARVENA_ICON_STAMP ${CMAKE_BINARY_DIR}/share/icons/.stamp)
+add_custom_command(OUTPUT ${TARVENA_ICON_STAMP}
+  COMMAND tarvena-content --icons ${CMAKE_BINARY_DIR}/share/icons
+  COMMAND ${CMAKE_COMMAND} -E touch ${TARVENA_ICON_STAMP}
+  DEPENDS tarvena-content
+  COMMENT "Drawing the desktop icons")
+add_custom_target(tarvena-icons ALL DEPENDS ${TARVENA_ICON_STAMP})
+
+install(TARGETS geotarv Oprava RUNTIME DESTINATION ${TARVENA_PROGRAMS})
+install(TARGETS tisk LIBRARY DESTINATION ${TARVENA_PROGRAMS})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tarvena-setup.sh DESTINATION ${TARVENA_PROGRAMS})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/tarvena DESTINATION bin)
+if(TARGET tarvena-vysledky)
+  install(TARGETS tarvena-vysledky RUNTIME DESTINATION bin)
+endif()
+
+install(CODE "
+  foreach(part media install-template)
+    if(NOT EXISTS \"${TARVENA_DATA_DIR}/\${part}\")
+      message(FATAL_ERROR \"${TARVENA_DATA_DIR}/\${part} is not generated yet: \"
+        \"cmake --build ${CMAKE_BINARY_DIR} --target tarvena-data (or configure with -DTARVENA_DATA=ON)\")
+    endif()
+  endforeach()")
+set(read_only FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                          WORLD_READ WORLD_EXECUTE)
+install(DIRECTORY ${TARVENA_DATA_DIR}/media ${TARVENA_DATA_DIR}/install-template
+        DESTINATION share/tarvena ${read_only}
+        PATTERN .tarvena-content-stamps EXCLUDE)
+# The quiz loads the print library from the media root; the library itself
+# belongs with the programs.
+install(CODE "
+  file(CREATE_LINK ../../../${TARVENA_PROGRAMS}/Tisk.dll
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/tarvena/media/Tisk.dll\" SYMBOLIC)")
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/cz.tarvena.zemepis.desktop
+              ${CMAKE_SOURCE_DIR}/packaging/cz.tarvena.zemepis.vysledky.desktop
+        DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/cz.tarvena.zemepis.metainfo.xml
+        DESTINATION share/metainfo)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/share/icons/hicolor DESTINATION share/icons ${read_only})
+
+# The .deb. Library dependencies come from dpkg-shlibdeps; the rest is what the
+# programs run or look for at run time.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarvena)
+set(CPACK_PACKAGE_VERSION ${TARVENA_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tarvena")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tarvena Zeměpis, a geography quiz for Czech school pupils")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A full-screen geography quiz played with the mouse: 18 topics, tests, matching,\n"
+    "true/false statements and picture tasks on maps, a school grade for every game,\n"
+    "the ten best results per topic and a report of the class's results for the teacher.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvena maintainers <maintainers@tarvena.cz>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Tisk.dll and the programs live in a private folder; dpkg-shlibdeps must not
+# look for Tisk.dll among the system's libraries.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/src/tisk)
+# A sans font with Czech letters (found through fontconfig), xdg-open for the
+# teacher's report and the saved worksheets.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-dejavu-core, xdg-utils")
+include(CPack)

@@ -1,0 +1,15 @@
+#pragma once
+// The desktop icons of the installed programs (the quiz and the teacher's
+// overview), drawn as vectors: an SVG for the scalable theme folder and PNGs of
+// the usual hicolor sizes.
+#include <filesystem>
+#include <iosfwd>
+
+// The icon names the desktop entries use.
+inline constexpr const char* kQuizIconName = "cz.tarvena.zemepis";
+inline constexpr const char* kOverviewIconName = "cz.tarvena.zemepis.vysledky";
+
+// Writes DIR/hicolor/<n>x<n>/apps/<name>.png and DIR/hicolor/scalable/apps/<name>.svg
+// for both icons. Returns the number of files written; 0 and a message on `err`
+// when a file cannot be written.
+int WriteAppIcons(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);
