@@ -29,6 +29,8 @@ PACKAGES=(
   cups printer-driver-cups-pdf poppler-utils
   # the desktop entries and AppStream metainfo of the package are checked by their validators
   desktop-file-utils appstream
+  # the teacher's overview is checked in a real browser
+  chromium
 )
 
 SUDO=""

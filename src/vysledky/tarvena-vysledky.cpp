@@ -1,0 +1,172 @@
+// tarvena-vysledky: the teacher's overview of an installation's results.
+//   tarvena-vysledky [--csv] [--output[=FILE]] [--open | --no-open] [FOLDER]
+#include "Documents.h"
+#include "Exception.h"
+#include "Files.h"
+#include "Paths.h"
+#include "Profile.h"
+#include "Report.h"
+#include "ResultLog.h"
+#include "SystemFolder.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Usage(std::ostream& out) {
+    out << "usage: tarvena-vysledky [--csv] [--output[=FILE]] [--open | --no-open] [FOLDER]\n"
+           "Writes an overview of the results recorded in an installation folder\n"
+           "(Vysledky.dat and the result tables *.res): every pupil's games, each topic\n"
+           "and kind with its grade distribution, and the top-ten tables.\n"
+           "  FOLDER         the installation folder (default: HD= of TARVENA.INI)\n"
+           "  --csv          one line per game for a spreadsheet instead of the HTML page\n"
+           "  --output       write Vysledky.html (or .csv) beside the log\n"
+           "  --output=FILE  write to FILE ('-' for standard output)\n"
+           "  --open         open the report in the web browser (the default without --output)\n"
+           "  --no-open      do not open it\n"
+           "Damaged lines of the log are listed with their line numbers and skipped.\n";
+}
+
+// The installation folder the quiz uses, from TARVENA.INI.
+std::optional<std::string> ConfiguredFolder(std::string& why) {
+    const fs::path ini = SystemFolder() / "TARVENA.INI";
+    const auto file = paths::Resolve(ini.string());
+    if (!file) {
+        why = "Není nastavení " + ini.string() + ". Spusťte nejdřív Tarvena Zeměpis.";
+        return std::nullopt;
+    }
+    std::string hd = profile::ReadString(*file, "ZEM", "HD", "");
+    if (hd.empty()) {
+        why = "V " + file->string() + " chybí složka instalace (HD=).";
+        return std::nullopt;
+    }
+    return hd;
+}
+
+std::string Now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &local);
+    return text;
+}
+
+fs::path CacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') return fs::path(cache) / "tarvena";
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : "/tmp") / ".cache" / "tarvena";
+}
+
+void Write(const fs::path& file, const std::string& text) {
+    if (file == "-") {
+        std::cout << text;
+        return;
+    }
+    files::WriteAtomically(file.string(), std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// From the menu nobody reads standard error: a failure becomes a page too.
+std::string ErrorPage(const std::string& message) {
+    return "<!DOCTYPE html>\n<html lang=\"cs\"><head><meta charset=\"utf-8\"><title>Přehled "
+           "výsledků – Tarvena Zeměpis</title></head><body><h1>Přehled výsledků nelze "
+           "vytvořit</h1><p>" +
+           vysledky::EscapeHtml(message) + "</p></body></html>\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool csv = false;
+    std::optional<bool> open;
+    bool besideLog = false;
+    std::optional<fs::path> output;
+    std::optional<std::string> folder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Usage(std::cout);
+            return 0;
+        } else if (arg == "--csv") {
+            csv = true;
+        } else if (arg == "--open") {
+            open = true;
+        } else if (arg == "--no-open") {
+            open = false;
+        } else if (arg == "--output") {
+            besideLog = true;
+        } else if (arg.rfind("--output=", 0) == 0 && arg.size() > 9) {
+            output = arg.substr(9);
+        } else if (!arg.empty() && arg[0] != '-' && !folder) {
+            folder = arg;
+        } else {
+            std::cerr << "tarvena-vysledky: unknown argument " << arg << '\n';
+            Usage(std::cerr);
+            return 2;
+        }
+    }
+    const bool toFile = besideLog || output.has_value();
+    const bool openIt = open.value_or(!toFile);
+    const std::string extension = csv ? "csv" : "html";
+    const fs::path menuFile = CacheFolder() / ("vysledky." + extension);
+
+    std::string why;
+    if (!folder) folder = ConfiguredFolder(why);
+    vysledky::Installation inst;
+    if (folder) {
+        // The folder is a plain prefix, as in TARVENA.INI; a folder named on the
+        // command line may lack its final separator.
+        if (folder->back() != '/' && folder->back() != '\\') *folder += '/';
+        try {
+            inst = vysledky::ReadInstallation(*folder);
+        } catch (const Exception& e) {
+            why =
+                "Nelze přečíst přehled výsledků " + *folder + "Vysledky.dat (" + e.Message() + ").";
+            folder.reset();
+        }
+    }
+    if (!folder) {
+        std::cerr << "tarvena-vysledky: " << why << '\n';
+        if (openIt && !csv && !toFile) {
+            try {
+                fs::create_directories(menuFile.parent_path());
+                Write(menuFile, ErrorPage(why));
+                documents::OpenInViewer(menuFile);
+            } catch (const std::exception&) {
+            }
+        }
+        return 1;
+    }
+
+    for (const vysledky::Problem& p : inst.log.problems)
+        std::cerr << "tarvena-vysledky: " << (p.file.empty() ? "Vysledky.dat" : p.file)
+                  << (p.line ? ", řádek " + std::to_string(p.line) : std::string()) << ": "
+                  << p.what << '\n';
+    const std::string text =
+        csv ? vysledky::CsvReport(inst.log) : vysledky::HtmlReport(inst, {*folder, Now()});
+    fs::path file = output      ? *output
+                    : besideLog ? fs::path(paths::ForWriting(*folder + "Vysledky." + extension))
+                                : menuFile;
+    try {
+        if (file != "-" && file.has_parent_path()) fs::create_directories(file.parent_path());
+        Write(file, text);
+    } catch (const std::exception& e) {
+        std::cerr << "tarvena-vysledky: cannot write " << file.string() << ": " << e.what() << '\n';
+        return 1;
+    }
+    if (file != "-")
+        std::cerr << "tarvena-vysledky: " << inst.log.games.size() << " games, report in "
+                  << file.string() << '\n';
+    if (openIt && file != "-" && !documents::OpenInViewer(file))
+        std::cerr << "tarvena-vysledky: no display or no xdg-open; open " << file.string()
+                  << " in a web browser\n";
+    return 0;
+}
