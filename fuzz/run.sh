@@ -4,6 +4,9 @@
 #   fuzz/run.sh TARGET SECONDS     one target (picture, cursor, question_files,
 #                                  task_files, results, profile, cp1250)
 #   fuzz/run.sh all SECONDS        each target in turn (CI's smoke run: a few seconds each)
+# With FUZZ_CPU=1, SECONDS are the fuzzer's own CPU seconds rather than wall
+# time, for long runs on a shared machine (say FUZZ_CPU=1 nice -n 10 fuzz/run.sh
+# picture 600); the figures it reached are printed at the end.
 # Findings (crash-*, leak-*, timeout-*) are written to build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +16,12 @@ BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 TARGETS=(picture cursor question_files task_files results profile cp1250)
 
 if [ ! -f "$BUILD/build.ninja" ]; then
+  launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
   CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARVENA_FUZZ=ON -DTARVENA_BUILD_TESTS=OFF >/dev/null
+    -DTARVENA_FUZZ=ON -DTARVENA_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 fi
 if [ "$target" = all ]; then list=("${TARGETS[@]}"); else list=("$target"); fi
 cmake --build "$BUILD" -j "$(nproc)" --target "${list[@]/%/_fuzz}"
@@ -27,11 +34,34 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for t in "${list[@]}"; do
   echo "fuzz: $t for ${seconds}s"
   mkdir -p "$corpus_root/$t.work"
-  "$BUILD/fuzz/${t}_fuzz" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=2048 \
+  wall=$seconds
+  [ "${FUZZ_CPU:-0}" = 1 ] && wall=$((seconds * 50)) # the watcher below ends it
+  "$BUILD/fuzz/${t}_fuzz" -max_total_time="$wall" -max_len=262144 -rss_limit_mb=2048 \
     -timeout=10 -artifact_prefix="$BUILD/findings/$t-" -print_final_stats=1 \
-    "$corpus_root/$t.work" "$corpus_root/$t" 2>&1 | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==|SUMMARY|fuzz check)' || true
+    "$corpus_root/$t.work" "$corpus_root/$t" > "$BUILD/$t.log" 2>&1 &
+  pid=$!
+  if [ "${FUZZ_CPU:-0}" = 1 ]; then
+    # utime + stime of the fuzzer, in clock ticks; interrupted (final figures
+    # printed) once it had its CPU seconds.
+    ticks=$(getconf CLK_TCK)
+    while kill -0 "$pid" 2>/dev/null; do
+      used=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)
+      if [ "$used" -ge $((seconds * ticks)) ]; then kill -INT "$pid"; break; fi
+      sleep 5
+    done
+    echo "fuzz: $t had $((used / ticks)) CPU seconds"
+  fi
+  rc=0
+  wait "$pid" || rc=$?
+  grep -E '^(stat::|==[0-9]+==|SUMMARY|fuzz check)' "$BUILD/$t.log" || true
+  grep -E '^#[0-9]+ ' "$BUILD/$t.log" | tail -1 || true
   if ls "$BUILD/findings/$t-"* >/dev/null 2>&1; then
     echo "fuzz: $t found a fault: $(ls "$BUILD/findings/$t-"*)" >&2
+    exit 1
+  fi
+  # 72: interrupted by the watcher, the normal end of a run by CPU time.
+  if [ "$rc" -ne 0 ] && ! { [ "${FUZZ_CPU:-0}" = 1 ] && [ "$rc" -eq 72 ]; }; then
+    echo "fuzz: $t ended with code $rc; see $BUILD/$t.log" >&2
     exit 1
   fi
 done

@@ -3,7 +3,8 @@
 # question sources, a few hand-made task, table, grade and profile files, and
 # the pictures, cursors and tables of a default installation generated into
 # the corpus folder (when the normal build in build/ has the content tool).
-set -euo pipefail
+# No pipefail: `find | head` ends find early on purpose.
+set -eu
 cd "$(dirname "$0")/.."
 root=${1:?corpus folder}
 mkdir -p "$root"/{picture,cursor,question_files,task_files,results,profile,cp1250}
@@ -23,6 +24,8 @@ installation=""
 if [ -x "$tool" ]; then
   installation="$root/.installation"
   "$tool" --media "$installation/media" --install "$installation/install" --content content >/dev/null 2>&1 || true
+elif [ -d "$root/.installation" ]; then
+  installation="$root/.installation" # made by an earlier seeding
 fi
 if [ -n "$installation" ]; then
   find "$installation" -iname '*.bmp' -size -300k | head -40 | while read -r f; do
@@ -31,6 +34,25 @@ if [ -n "$installation" ]; then
     printf '\1' | cat - "$f" > "$root/picture/$(basename "$f").seed"; done
   find "$installation" -iname '*.cur' | head -10 | while read -r f; do seed cursor "$f"; done
   find "$installation" -iname '*.res' | head -5 | while read -r f; do seed results "$f"; done
+  # Question and task files as their text (the installation holds them
+  # scrambled; the targets scramble what they get), and obr.dat.
+  unscramble() { perl -0777 -pe '$_ ^= "\xA7" x length' "$1" > "$2"; }
+  find "$installation" -regex '.*/[0-9]+_[a-c]\.dat' | head -12 | while read -r f; do
+    unscramble "$f" "$root/question_files/$(basename "$f")"; done
+  find "$installation" -regex '.*/[0-9]+_[0-9]+\.dat' | head -20 | while read -r f; do
+    unscramble "$f" "$root/task_files/$(basename "$f")"; done
+  find "$installation" -name obr.dat | head -1 | while read -r f; do seed task_files "$f"; done
+  # The installation has no JPEG; a few small ones made from its pictures.
+  if command -v convert >/dev/null 2>&1; then
+    find "$installation" -iname '*.bmp' -size -300k | head -3 | while read -r f; do
+      b=$(basename "$f" .bmp)
+      convert "$f" -resize 48x48 "$root/.$b.jpg" 2>/dev/null &&
+        printf '\1' | cat - "$root/.$b.jpg" > "$root/picture/$b.jpg.seed"
+      convert "$f" -resize 40x30 -interlace Plane -quality 30 "$root/.$b-p.jpg" 2>/dev/null &&
+        printf '\1' | cat - "$root/.$b-p.jpg" > "$root/picture/$b-p.jpg.seed"
+      rm -f "$root/.$b.jpg" "$root/.$b-p.jpg"
+    done
+  fi
 fi
 for f in tests/fixtures/*.bmp tests/*/fixtures/*.bmp; do
   [ -f "$f" ] && printf '\0' | cat - "$f" > "$root/picture/$(basename "$f").seed"

@@ -9,6 +9,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   # the format check of the test command
   clang-format
+  # the checked builds of the test command: clang with its sanitizer and
+  # libFuzzer runtimes, and llvm-symbolizer for readable sanitizer reports
+  clang libclang-rt-dev llvm
   # programs
   libsdl2-dev libsdl2-ttf-dev libjpeg-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev

@@ -2,14 +2,18 @@
 # Builds the unit and headless screen tests with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (leak detection on) and runs them. The tests that
 # start real programs under Xvfb are left to scripts/test.sh.
-# Usage: scripts/sanitize.sh        (BUILD_DIR defaults to build-asan)
+# Usage: scripts/sanitize.sh        (SANITIZE_BUILD_DIR defaults to build-asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-BUILD_DIR=${BUILD_DIR:-build-asan}
+BUILD_DIR=${SANITIZE_BUILD_DIR:-build-asan}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARVENA_SANITIZE=ON
+    -DTARVENA_SANITIZE=ON "${launcher[@]}"
 fi
 # Every test program but the ones that drive real programs under Xvfb.
 targets=$(ninja -C "$BUILD_DIR" -t targets all | sed -n 's/^\([a-z0-9_]*_tests\): phony$/\1/p' |

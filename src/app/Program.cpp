@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "Files.h"
 #include "MessageBoxFlags.h"
 #include "Paths.h"
 #include "Random.h"
@@ -78,6 +79,9 @@ int GeotarvMain(std::unique_ptr<Backend> backend) {
         StartupFailureHooks().EndProcess = [] { throw EndProcessNow{1}; };
         InitMisc();
         ProgramRandom(); // seeded from the clock once, at start
+        // Saves that were cut off (a computer switched off mid-save) left their
+        // temporary files; the tables themselves are whole, old or new.
+        files::RemoveStaleTemporaries(HdPath);
 
         // 4.-6. Hide the pointer, remember the display mode.
         Screen->SetCursor(crNone);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -49,6 +50,10 @@ class SdlSoundTest : public ::testing::Test {
         WriteWave(dir_ / "long.wav", 1000);
         WriteWave(dir_ / "short.wav", 100);
         std::ofstream(dir_ / "broken.wav", std::ios::binary) << "RIFF....WAVEnonsense";
+        // What a shared installation folder may hold under a sound's name.
+        ::mkfifo((dir_ / "fifo.wav").c_str(), 0666);
+        fs::create_symlink("/dev/zero", dir_ / "zero.wav");
+        fs::create_directory(dir_ / "folder.wav");
     }
     void TearDown() override {
         fs::remove_all(dir_);
@@ -68,9 +73,9 @@ TEST_F(SdlSoundTest, ANewSoundCutsOffTheOneThatPlays) {
     EXPECT_LE(sound.QueuedBytes(), DeviceBytes(100) + 64);
 }
 
-TEST_F(SdlSoundTest, AMissingOrBrokenFileIsSilentAndStopsTheSoundThatPlays) {
+TEST_F(SdlSoundTest, AMissingBrokenOrHostileFileIsSilentAndStopsTheSoundThatPlays) {
     SdlSound sound;
-    for (const char* name : {"missing.wav", "broken.wav"}) {
+    for (const char* name : {"missing.wav", "broken.wav", "fifo.wav", "zero.wav", "folder.wav"}) {
         sound.Play(File("long.wav"), 0);
         ASSERT_GT(sound.QueuedBytes(), 0u);
         EXPECT_NO_THROW(sound.Play(File(name), 10));

@@ -1,5 +1,7 @@
 #include "SdlSound.h"
 
+#include "Exception.h"
+#include "Files.h"
 #include "Paths.h"
 #include "Ticks.h"
 
@@ -77,10 +79,20 @@ void SdlSound::Play(const std::string& path, std::uint32_t now) {
     const auto file = paths::Resolve(path);
     if (!file) return;
 
+    // Read under the installation's file rule (a regular file of sane size,
+    // never blocking on a FIFO), then decoded from memory.
+    std::vector<std::uint8_t> wave;
+    try {
+        wave = files::ReadAll(*file, files::MaxPicture);
+    } catch (const Exception&) {
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    if (!rw) return;
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file->c_str(), &wav, &data, &length)) return;
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) return;
     if (!EnsureDevice()) {
         SDL_FreeWAV(data);
         return;

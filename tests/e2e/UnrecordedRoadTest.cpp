@@ -1,0 +1,236 @@
+// A pupil's game when the installation folder cannot take the result: a folder
+// that is read-only and a disk that is full. The pupil is told once, in Czech,
+// that the result was not recorded and why, leaves the game as always, and the
+// installation folder stays exactly as it was. And saves cut off at random
+// leave no temporary file behind once the program has started again.
+#include "../platform/ChildProcess.h"
+#include "Files.h"
+#include "Graphics.h"
+#include "HeadlessRoad.h"
+#include "MessageBoxFlags.h"
+#include "UMisc.h"
+#include "UTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace road;
+
+namespace {
+
+const std::string kNotRecorded =
+    "Tvůj výsledek se nepodařilo zaznamenat do přehledu výsledků (Vysledky.dat) ani do tabulky "
+    "nejlepších výsledků: ";
+
+// Mounts made by this test process only: a mount namespace of its own, whose
+// mounts nobody else sees and which go with the process. Empty when it cannot
+// have one; `why` then says why.
+bool OwnMountNamespace(std::string& why) {
+    if (::geteuid() != 0) {
+        why = "mounting needs root";
+        return false;
+    }
+    if (::unshare(CLONE_NEWNS) != 0) {
+        why = std::string("no mount namespace of its own: ") + std::strerror(errno);
+        return false;
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        why = std::string("mounts cannot be made private: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool Put(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return bool(out.flush());
+}
+
+// Undoes a mount when the test ends, before the installation folder goes.
+class Unmount {
+  public:
+    explicit Unmount(std::string path) : path_(std::move(path)) {}
+    ~Unmount() { ::umount2(path_.c_str(), MNT_DETACH); }
+    Unmount(const Unmount&) = delete;
+    Unmount& operator=(const Unmount&) = delete;
+
+  private:
+    std::string path_;
+};
+
+// What the pupil saw and where the game went.
+struct Seen {
+    std::string afterTable;       // the screen after leaving the table
+    std::size_t boxesAtTable = 0; // boxes shown until the table was left
+};
+
+// A five-question test from the topic screen to the table, which the pupil
+// leaves, then back to the topic screen and out of the program.
+Seen PlayAndLeave(Robot& r) {
+    Seen seen;
+    Click(r, kTopicScreenFree);
+    Click(r, kTyp1);
+    Click(r, kFirstTopic);
+    Click(r, kKindTest);
+    Click(r, kCount5);
+    Click(r, kName);
+    r.Type("Eva");
+    Click(r, kPokr);
+    EXPECT_EQ(TopScreen(), "wndTest");
+    for (int position = 1; position <= 5; ++position) {
+        const TZaznam& shown = wndTest->Test.Records[wndTest->Test.Current];
+        Click(r, AnswerSpot(shown.RightSlot));
+    }
+    EXPECT_EQ(TopScreen(), "wndTestSum");
+    Click(r, kKont); // evaluated
+    Click(r, kPokr);
+    EXPECT_EQ(TopScreen(), "wndTabulka") << "the table is shown even when it cannot be saved";
+    Click(r, kToolbarRight);
+    seen.afterTable = TopScreen();
+    Click(r, kToolbarRight);
+    Click(r, kToolbarRight); // ibKonec; the box is answered Yes
+    return seen;
+}
+
+// Plays the game and checks what the pupil was told and that the program ended
+// normally; the caller checks the folder.
+void PlayExpectingMessage(const GeneratedInstallation& installation, const std::string& reason,
+                          const std::string& shot) {
+    Seen seen;
+    const ScriptedRun run = RunScripted(installation, [&](Robot& r) { seen = PlayAndLeave(r); });
+    if (!run.boxes.empty()) pictures::SavePng(run.boxes[0].screen, (ArtefactDir() / shot).string());
+    EXPECT_TRUE(run.scriptRan);
+    EXPECT_TRUE(run.endedByItself) << "the pupil leaves the program as always";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(seen.afterTable, "wndSetup") << "leaving the table goes on to the setup screen";
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[0].text, kNotRecorded + reason + ".\nŘekni to prosím učiteli.");
+    EXPECT_EQ(run.boxes[0].flags, static_cast<unsigned>(MB_ICONERROR));
+    EXPECT_EQ(run.boxes[1].text, "Chcete opravdu ukončit aplikaci?");
+}
+
+TEST(UnrecordedRoad, AReadOnlyInstallationFolderIsSaidOnceAndNothingChanges) {
+    GeneratedInstallation installation;
+    ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
+    const std::string hd = installation.Hd();
+    const auto before = FolderContents(hd);
+
+    std::string reason;
+    std::optional<Unmount> unmount;
+    std::string why;
+    if (OwnMountNamespace(why)) {
+        // Root writes anywhere; a read-only mount stops even root.
+        ASSERT_EQ(::mount(hd.c_str(), hd.c_str(), nullptr, MS_BIND, nullptr), 0)
+            << std::strerror(errno);
+        unmount.emplace(hd);
+        ASSERT_EQ(::mount(nullptr, hd.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+                  0)
+            << std::strerror(errno);
+        reason = "složka je jen pro čtení";
+    } else if (::geteuid() != 0) {
+        for (const auto& e : fs::directory_iterator(hd))
+            ::chmod(e.path().c_str(), 0444);
+        ::chmod(hd.c_str(), 0555);
+        reason = "chybí oprávnění k zápisu";
+    } else {
+        GTEST_SKIP() << "root without a read-only mount: " << why;
+    }
+
+    PlayExpectingMessage(installation, reason, "unrecorded-read-only.png");
+
+    EXPECT_TRUE(FolderContents(hd) == before) << "nothing in the installation folder changes";
+    if (!unmount) ::chmod(hd.c_str(), 0755); // the folder can be removed again
+}
+
+TEST(UnrecordedRoad, AFullDiskIsSaidOnceAndNothingChanges) {
+    GeneratedInstallation installation;
+    ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
+    const std::string hd = installation.Hd();
+    const auto before = FolderContents(hd);
+
+    std::string why;
+    if (!OwnMountNamespace(why)) GTEST_SKIP() << "a small disk to fill needs a mount: " << why;
+    // A small disk in memory in place of the folder, holding the same files.
+    ASSERT_EQ(::mount("tarvena-full", hd.c_str(), "tmpfs", 0, "size=2m,mode=0755"), 0)
+        << std::strerror(errno);
+    const Unmount unmount(hd);
+    for (const auto& [name, bytes] : before)
+        ASSERT_TRUE(Put(hd + name, bytes)) << name;
+    // Filled to the last byte.
+    {
+        const int fd = ::open((hd + "plno.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        std::vector<char> chunk(65536, 'x');
+        for (std::size_t size = chunk.size(); size > 0; size /= 2)
+            while (::write(fd, chunk.data(), size) == static_cast<ssize_t>(size)) {
+            }
+        ::close(fd);
+    }
+    {
+        const int fd = ::open((hd + "zkouska").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, "x", 1), -1) << "the disk takes no more";
+        EXPECT_EQ(errno, ENOSPC);
+        ::close(fd);
+        ::unlink((hd + "zkouska").c_str());
+    }
+    const auto full = FolderContents(hd);
+
+    PlayExpectingMessage(installation, "na disku není dost místa", "unrecorded-full-disk.png");
+
+    EXPECT_TRUE(FolderContents(hd) == full) << "nothing in the installation folder changes";
+}
+
+TEST(UnrecordedRoad, SavesKilledAtRandomLeaveNoTemporaryFileAfterTheNextStart) {
+    GeneratedInstallation installation;
+    ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
+    const std::string hd = installation.Hd();
+    const std::string table = hd + "1_a.res";
+    const std::string old(340, 'o'), saved(340, 'n');
+    ASSERT_TRUE(Put(table, old));
+
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(hd))
+            n += e.path().filename().string().rfind(".1_a.res.", 0) == 0;
+        return n;
+    };
+    // Saves cut off at random moments until some have left their temporary file.
+    std::srand(24);
+    for (int i = 0; i < 400 && temporaries() < 3; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (;;)
+                files::WriteAtomically(table,
+                                       std::vector<std::uint8_t>(saved.begin(), saved.end()));
+        }
+        ::usleep(200 + std::rand() % 3000);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const std::string now = ReadText(table);
+        ASSERT_TRUE(now == old || now == saved) << "the table is always old or new";
+    }
+    ASSERT_GT(temporaries(), 0) << "no save was cut off in the middle";
+    // The next start is more than a minute later.
+    for (const auto& e : fs::directory_iterator(hd))
+        fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    const auto kept = ReadText(table);
+
+    const ScriptedRun run = RunScripted(installation, [](Robot&) {});
+    EXPECT_TRUE(run.scriptRan);
+    EXPECT_EQ(temporaries(), 0) << "the start removed what the cut-off saves left";
+    EXPECT_EQ(ReadText(table), kept);
+}
+
+} // namespace
