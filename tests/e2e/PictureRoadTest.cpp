@@ -102,13 +102,15 @@ class PictureRoadOnXvfb : public ::testing::Test {
         if (Near(c, picfix::kEmptyMapColour)) return "V";
         return "?";
     }
-    std::string WaitForAny(std::chrono::milliseconds timeout = 10s) {
+    // The task window a click on a row opens: the rows screen stays in view
+    // until the window is drawn, which a loaded machine may take a while to do.
+    std::string WaitForTaskWindow(std::chrono::milliseconds timeout = 60s) {
         std::string shown = "?";
         WaitUntil(
             [&] {
                 last = x->Screenshot();
                 shown = Shown(last);
-                return shown != "?";
+                return shown != "?" && shown != "rows";
             },
             timeout);
         return shown;
@@ -119,7 +121,7 @@ class PictureRoadOnXvfb : public ::testing::Test {
                 last = x->Screenshot();
                 return Shown(last) == screen;
             },
-            15s);
+            60s);
         pictures::SavePng(last, Artefact(artefact));
         if (!ok) ADD_FAILURE() << "waiting for " << screen << "; see " << Artefact(artefact);
         return ok;
@@ -141,7 +143,7 @@ class PictureRoadOnXvfb : public ::testing::Test {
                     if (Mismatches(shot, f, 526, 457) == 0) return true;
                 return false;
             },
-            10s);
+            60s);
     }
 
     // Answers the task window shown by a click in it; returns what was clicked.
@@ -203,7 +205,7 @@ TEST_F(PictureRoadOnXvfb, PupilPlaysFivePictureTasksToTheTableAndTheFilesAreRigh
     x->Click(kTyp1.x, kTyp1.y);
     std::this_thread::sleep_for(500ms);
     x->Click(kFirstTopic.x, kFirstTopic.y);
-    ASSERT_TRUE(WaitUntil([&] { return Looks(x->Screenshot(), setup) > 0.6; }, 15s))
+    ASSERT_TRUE(WaitUntil([&] { return Looks(x->Screenshot(), setup) > 0.6; }, 60s))
         << "the setup screen never came";
     x->Click(kKindPictures.x, kKindPictures.y);
     x->Click(kCount5.x, kCount5.y);
@@ -217,8 +219,11 @@ TEST_F(PictureRoadOnXvfb, PupilPlaysFivePictureTasksToTheTableAndTheFilesAreRigh
     std::map<std::string, int> kinds;
     for (int row = 1; row <= 5; ++row) {
         x->Click(RowSpot(row).x, RowSpot(row).y);
-        const std::string kind = WaitForAny();
-        ASSERT_NE(kind, "rows") << "row " << row << " opened no task window";
+        const std::string kind = WaitForTaskWindow();
+        if (kind == "rows")
+            pictures::SavePng(last, Artefact("02-row" + std::to_string(row) + "-no-window"));
+        ASSERT_NE(kind, "rows") << "row " << row << " opened no task window; see "
+                                << Artefact("02-row" + std::to_string(row) + "-no-window");
         if (kind == "?")
             pictures::SavePng(last, Artefact("02-row" + std::to_string(row) + "-unknown"));
         ASSERT_NE(kind, "?") << "row " << row;
@@ -247,7 +252,7 @@ TEST_F(PictureRoadOnXvfb, PupilPlaysFivePictureTasksToTheTableAndTheFilesAreRigh
             wrongRow = row;
     if (wrongRow) {
         x->Click(IconCorner(wrongRow).x + 16, IconCorner(wrongRow).y + 16);
-        const std::string kind = WaitForAny();
+        const std::string kind = WaitForTaskWindow();
         EXPECT_NE(kind, "rows") << "the wrong mark opened nothing";
         pictures::SavePng(last, Artefact("06-solution-" + kind));
         x->Click(kPokrSpot.x, kPokrSpot.y);
@@ -265,7 +270,7 @@ TEST_F(PictureRoadOnXvfb, PupilPlaysFivePictureTasksToTheTableAndTheFilesAreRigh
             last = x->Screenshot();
             return Looks(last, table) > 0.6;
         },
-        15s))
+        60s))
         << "the results table never came";
     pictures::SavePng(last, Artefact("08-table"));
     const std::time_t recordedTo = std::time(nullptr);
@@ -275,7 +280,7 @@ TEST_F(PictureRoadOnXvfb, PupilPlaysFivePictureTasksToTheTableAndTheFilesAreRigh
             std::error_code ec;
             return std::filesystem::file_size(hd + "1_d.res", ec) == 34;
         },
-        10s))
+        60s))
         << "leaving the table did not write the table file";
     const RoadCounts counts =
         CheckRoadFiles(hd, "Eva", 5, recordedFrom, recordedTo, "1_d.res", " - Obrázky");

@@ -200,6 +200,20 @@ struct RoadCounts {
     int right = -1, wrong = -1, grade = -1;
 };
 
+// The four log lines of one recorded game of topic 1 by `name` (ASCII), as the
+// log's Windows-1250 bytes.
+inline std::string LogRecord(const std::string& name, const RoadCounts& counts,
+                             const std::string& date, const std::string& time,
+                             const std::string& game = " - Test") {
+    const std::string n = std::to_string(counts.right + counts.wrong);
+    return Cp1250("Jméno: " + PadRight(name, 35) + "   Datum: " + PadLeft(date, 10) +
+                  "   Čas: " + PadLeft(time, 5) + "\r\n" + "Hra: Planeta Země" + game + "\r\n" +
+                  "Počet příkladů:  " + PadRight(n, 6) +
+                  "   Správně:  " + PadRight(std::to_string(counts.right), 6) +
+                  "   Špatně:  " + PadRight(std::to_string(counts.wrong), 8) + "   Známka:  " +
+                  std::to_string(counts.grade) + "\r\n" + std::string(75, '=') + "\r\n");
+}
+
 // Checks what one recorded game of topic 1 by `name` (ASCII) left in the
 // installation folder: a one-record table file (the test's "1_a.res" unless
 // told) and four log lines naming the game, to the byte. The counts come from
@@ -227,13 +241,7 @@ inline RoadCounts CheckRoadFiles(const std::string& hd, const std::string& name,
 
     const std::string log = ReadText(hd + "Vysledky.dat");
     auto expected = [&](const std::string& date, const std::string& time) {
-        const std::string n = std::to_string(counts.right + counts.wrong);
-        return Cp1250("Jméno: " + PadRight(name, 35) + "   Datum: " + PadLeft(date, 10) +
-                      "   Čas: " + PadLeft(time, 5) + "\r\n" + "Hra: Planeta Země" + game + "\r\n" +
-                      "Počet příkladů:  " + PadRight(n, 6) +
-                      "   Správně:  " + PadRight(std::to_string(counts.right), 6) +
-                      "   Špatně:  " + PadRight(std::to_string(counts.wrong), 8) + "   Známka:  " +
-                      std::to_string(counts.grade) + "\r\n" + std::string(75, '=') + "\r\n");
+        return LogRecord(name, counts, date, time, game);
     };
     bool matched = false;
     for (const auto& [date, time] : StampsAround(recordedFrom, recordedTo))

@@ -6,6 +6,7 @@
 // table file and the log must agree with them to the byte.
 #include "Graphics.h"
 #include "MessageBoxFlags.h"
+#include "RoadScreens.h"
 #include "RoadSupport.h"
 #include "XvfbHarness.h"
 
@@ -22,124 +23,12 @@ using namespace road;
 
 namespace {
 
-// The display runs at 16 bits per pixel: colours may lose their lowest bits.
-bool Near(TColor a, TColor b) {
-    auto close = [](int x, int y) { return std::abs(x - y) <= 8; };
-    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
-           close(GetBValue(a), GetBValue(b));
-}
-
-// Points of `picture` (placed at left, top of the desktop) that the screenshot
-// does not show.
-int Mismatches(const XvfbHarness& x, const TBitmap& shot, const TBitmap& picture, int left,
-               int top) {
-    int bad = 0;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int xx = 0; xx < picture.Width(); ++xx) {
-            const TPoint p = x.ToScreen(left + xx, top + y);
-            if (!Near(shot.Pixel(p.X, p.Y), picture.Pixel(xx, y))) ++bad;
-        }
-    return bad;
-}
-
-TBitmap Load(const std::string& path) {
-    TBitmap b;
-    b.LoadFromFile(path);
-    return b;
-}
-
-TBitmap Cut(const TBitmap& from, int left, int top, int width, int height) {
-    TBitmap out(width, height);
-    out.Canvas().CopyRect(Rect(0, 0, width, height), from.Canvas(),
-                          Rect(left, top, left + width, top + height));
-    return out;
-}
-
-// Tells the screens apart by their backgrounds, which controls cover in part:
-// the one whose picture the screenshot matches at clearly the most points of a
-// grid below the toolbar (where the title strips differ from screen to screen)
-// is the screen shown.
-class Screens {
-  public:
-    void Add(const std::string& name, const std::string& path) {
-        looks_.push_back({name, Load(path)});
-    }
-    // The screen shown, or nothing while no background stands out; `shares`
-    // tells how each matched.
-    std::optional<std::string> Shown(const XvfbHarness& x, const TBitmap& shot,
-                                     std::string* shares = nullptr) const {
-        std::vector<std::pair<double, std::string>> ranked;
-        for (const auto& [name, picture] : looks_) {
-            int points = 0, same = 0;
-            for (int y = 84; y < 480; y += 8)
-                for (int xx = 4; xx < 640; xx += 8) {
-                    const TPoint p = x.ToScreen(xx, y);
-                    ++points;
-                    if (Near(shot.Pixel(p.X, p.Y), picture.Pixel(xx, y))) ++same;
-                }
-            ranked.emplace_back(double(same) / points, name);
-        }
-        std::sort(ranked.rbegin(), ranked.rend());
-        if (shares) {
-            shares->clear();
-            for (const auto& [share, name] : ranked)
-                *shares += name + " " + std::to_string(share) + "  ";
-        }
-        if (ranked[0].first < 0.3 || ranked[0].first - ranked[1].first < 0.1) return std::nullopt;
-        return ranked[0].second;
-    }
-
-  private:
-    std::vector<std::pair<std::string, TBitmap>> looks_;
-};
-
 class RoadOnXvfb : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
-        const auto pic = [&](const char* rel) { return installation.Picture(rel); };
-        screens.Add("title", pic("BMP/title.bmp"));
-        screens.Add("topics", pic("BMP/select/bckg.bmp"));
-        screens.Add("setup", pic("BMP/setup/bckg1.bmp"));
-        screens.Add("test", pic("BMP/1bck_q.bmp"));
-        screens.Add("summary", pic("BMP/sum_5.bmp"));
-        screens.Add("table", pic("BMP/table.bmp"));
-        // ×2, so every click and screenshot goes through a real scale that keeps
-        // pixels whole.
-        x = std::make_unique<XvfbHarness>(1280, 960);
-        x->SetDesktopSize(640, 480);
-    }
-
-    std::string Artefact(const std::string& name) const {
-        return (ArtefactDir() / ("road-" + name + ".png")).string();
-    }
-
-    // Polls screenshots until `name` is the screen shown; the last one is saved
-    // as the step's artefact either way.
-    bool WaitForScreen(const std::string& name, const std::string& artefact,
-                       std::chrono::milliseconds timeout = 60s) {
-        std::string shares;
-        const bool ok = WaitUntil(
-            [&] {
-                last = x->Screenshot();
-                return screens.Shown(*x, last, &shares) == name;
-            },
-            timeout);
-        pictures::SavePng(last, Artefact(artefact));
-        if (!ok)
-            ADD_FAILURE() << "waiting for the " << name
-                          << " screen; the backgrounds match: " << shares << "; see "
-                          << Artefact(artefact);
-        return ok;
-    }
-
-    // The continue image has played its animation to the last frame.
-    bool WaitForPokrOn() {
-        const TBitmap strip = Load(installation.Picture("BMP/setup/pokracuj.bmp"));
-        const TBitmap lastFrame = Cut(strip, 22 * 94, 0, 94, 23);
-        return WaitUntil([&] { return Mismatches(*x, x->Screenshot(), lastFrame, 526, 457) == 0; },
-                         60s);
+        pupil = std::make_unique<Pupil>(installation, "road-");
     }
 
     static std::size_t FileSize(const std::string& path) {
@@ -149,86 +38,28 @@ class RoadOnXvfb : public ::testing::Test {
     }
 
     GeneratedInstallation installation;
-    Screens screens;
-    std::unique_ptr<XvfbHarness> x;
-    TBitmap last;
+    std::unique_ptr<Pupil> pupil;
 };
 
 TEST_F(RoadOnXvfb, PupilPlaysAFiveQuestionTestToTheTableAndTheFilesAreRightToTheByte) {
     const std::string hd = installation.Hd();
     const auto before = FolderContents(hd);
-    // The C locale: the log's date and time take the program's Czech forms. Its
-    // UTF-8 flavour, or the message box could not show the Czech question.
-    x->Launch({GEOTARV},
-              {"XDG_CONFIG_HOME=" + installation.ConfigHome(),
-               "XDG_RUNTIME_DIR=" + installation.RuntimeDir(), "LC_ALL=C.UTF-8", "LANG=C.UTF-8"});
-    const auto window = x->WaitForProgramWindow(30s);
-    ASSERT_TRUE(window.has_value())
-        << (x->Program().Running() ? "the program shows no window" : "the program ended at start");
+    XvfbHarness* x = &pupil->X();
+    auto WaitForScreen = [&](const std::string& name, const std::string& artefact) {
+        return pupil->WaitForScreen(name, artefact);
+    };
+    auto Artefact = [&](const std::string& name) { return pupil->Artefact(name); };
+    pupil->Start(installation.RuntimeDir());
 
-    // 1. The title page, closed with a click once every screen exists (it
-    //    ignores input while they are created).
-    ASSERT_TRUE(WaitForScreen("title", "01-title", 30s));
-    int attempt = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            // A new point each time: a pointer that does not move reports no arrival.
-            x->Click(kTopicScreenFree.x, kTopicScreenFree.y + (++attempt % 2));
-            return screens.Shown(*x, x->Screenshot()) == "topics";
-        },
-        30s))
-        << "the title page does not go away";
-    ASSERT_TRUE(WaitForScreen("topics", "02-topics"));
-
-    // 2. Group 1, its first topic: the setup screen of topic 1.
-    x->Click(kTyp1.x, kTyp1.y);
-    const TBitmap topic1 = Load(installation.Picture("BMP/select/r_01_0.bmp"));
-    ASSERT_TRUE(
-        WaitUntil([&] { return Mismatches(*x, x->Screenshot(), topic1, 333, 140) < 50; }, 60s))
-        << "group 1 shows no topic 1 button";
-    x->Click(kFirstTopic.x, kFirstTopic.y);
-    ASSERT_TRUE(WaitForScreen("setup", "03-setup"));
-
+    // 1–2. The title page, closed with a click once every screen exists (it
+    //      ignores input while they are created); group 1, its first topic.
+    ASSERT_NO_FATAL_FAILURE(pupil->ToSetupOfTopic1());
     // 3. Test, five questions, the name; continue once its animation is over.
-    x->Click(kKindTest.x, kKindTest.y);
-    x->Click(kCount5.x, kCount5.y);
-    x->Click(kName.x, kName.y);
-    x->Type("Eva");
-    ASSERT_TRUE(WaitForPokrOn()) << "continue never switched on";
-    x->Screenshot(Artefact("04-setup-ready"));
-    x->Click(kPokr.x, kPokr.y);
-    ASSERT_TRUE(WaitForScreen("test", "05-question-1"));
-
-    // 4. Five answers. The chosen answer's mark shows at once and goes with the
-    //    next question after the program's one-second pause.
-    const TBitmap chosen = Load(installation.Picture("BMP/4_yes.bmp"));
-    const TBitmap testBackground = Load(installation.Picture("BMP/1bck_q.bmp"));
-    auto lastAnswer = std::chrono::steady_clock::now() - 10s;
-    for (int position = 1; position <= 5; ++position) {
-        const int slot = (position - 1) % 3 + 1;
-        const Spot mark = MarkCorner(slot);
-        const TBitmap empty = Cut(testBackground, mark.x, mark.y, 25, 25);
-        // More than a second between answers, as a pupil reads the question.
-        std::this_thread::sleep_until(lastAnswer + 1100ms);
-        const Spot answer = AnswerSpot(slot);
-        x->Click(answer.x, answer.y);
-        lastAnswer = std::chrono::steady_clock::now();
-        ASSERT_TRUE(WaitUntil(
-            [&] { return Mismatches(*x, x->Screenshot(), chosen, mark.x, mark.y) < 20; }, 60s))
-            << "no mark beside answer " << slot << " of question " << position;
-        if (position < 5) {
-            ASSERT_TRUE(WaitUntil(
-                [&] { return Mismatches(*x, x->Screenshot(), empty, mark.x, mark.y) < 20; }, 60s))
-                << "question " << position + 1 << " never came";
-            if (position == 2) x->Screenshot(Artefact("06-question-3"));
-        }
-    }
-
+    ASSERT_NO_FATAL_FAILURE(pupil->SetUpFiveQuestionTest("Eva"));
+    // 4. Five answers, each mark seen, each next question seen.
+    ASSERT_NO_FATAL_FAILURE(pupil->AnswerFiveQuestions());
     // 5. The summary; its evaluation switches continue on.
-    ASSERT_TRUE(WaitForScreen("summary", "07-summary"));
-    x->Click(kKont.x, kKont.y);
-    ASSERT_TRUE(WaitForPokrOn()) << "the evaluation did not switch continue on";
-    x->Screenshot(Artefact("08-summary-evaluated"));
+    ASSERT_NO_FATAL_FAILURE(pupil->Evaluate());
 
     // 6. Continue records the result: the log at once, the table file on leaving.
     const std::time_t recordedFrom = std::time(nullptr);
