@@ -213,3 +213,18 @@ void TGameFrame::RecordResult() {
 void TGameFrame::ShowSetup() {
     ShowSetupScreen();
 }
+
+TLabel* TGameFrame::PlaceInfoLabel(const std::string& name, int left, int top, int width,
+                                   int height, bool bold, TAlignment alignment) {
+    TLabel* label = Place(Make<TLabel>(name), left, top, width, height);
+    label->SetAutoSize(false);
+    label->SetTransparent(true);
+    label->SetAlignment(alignment);
+    label->SetLayout(TTextLayout::tlCenter);
+    label->SetCursor(1);
+    label->Font().SetName("MS Sans Serif");
+    label->Font().SetHeight(-13);
+    label->Font().SetBold(bold);
+    label->Font().SetColor(RGB(160, 208, 245));
+    return label;
+}

@@ -88,6 +88,10 @@ class TGameFrame : public TScreenForm {
     // result in this kind's table, shows itself and hides this screen.
     void RecordResult();
     static void ShowSetup();
+    // A line of the screen's own text in the light blue of the artwork's
+    // captions, over a plain part of the background (texts that follow the state).
+    TLabel* PlaceInfoLabel(const std::string& name, int left, int top, int width, int height,
+                           bool bold, TAlignment alignment);
 
   private:
     void FormCreate(TObject* sender);

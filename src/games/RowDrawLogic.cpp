@@ -57,6 +57,6 @@ std::string TooFewLinesMessage(const TTooFewWords& w, std::size_t available) {
     const std::string n = std::to_string(available);
     if (available == 1) return start + w.OneVerb + " jen 1 " + w.One + ". " + w.Needs;
     if (available < 5) return start + w.FewVerb + " jen " + n + " " + w.Few + ". " + w.Needs;
-    return start + "je připraveno jen " + n + " " + w.Many + ". Zvolte nejvýše " +
+    return start + "je připraveno jen " + n + " " + w.Many + ". Zvol nejvýše " +
            std::to_string(LargestExampleCount(available)) + " příkladů.";
 }

@@ -163,3 +163,26 @@ TTestState::Score TTestState::Count(int exampleCount) const {
     }
     return score;
 }
+
+TTestTexts TestScreenTexts(const TTestState& test, int position, int count) {
+    TTestTexts texts;
+    texts.Position = "Otázka " + std::to_string(position) + " z " + std::to_string(count);
+    if (test.Reviewing) {
+        texts.Instruction = "Správná odpověď má zelenou značku:";
+        texts.Hint = "Tlačítkem Zpět se vrátíš na přehled otázek.";
+    } else if (test.Finished) {
+        texts.Instruction = "Vyber jednu odpověď:";
+        texts.Hint = "Po kliknutí na odpověď se za chvíli vrátíš na přehled otázek.";
+    } else {
+        texts.Instruction = "Vyber jednu odpověď:";
+        texts.Hint = position >= count ? "Po kliknutí na odpověď uvidíš přehled všech otázek."
+                                       : "Po kliknutí na odpověď přijde za chvíli další otázka.";
+    }
+    return texts;
+}
+
+std::string SummaryInstruction(bool evaluated, int wrongCount) {
+    if (!evaluated) return "Kliknutím na otázku můžeš změnit odpověď. Pak klikni na Kontrola.";
+    if (wrongCount == 0) return "Všechny odpovědi jsou správně. Klikni na Pokračuj.";
+    return "Kliknutím na červený křížek uvidíš správnou odpověď. Pak klikni na Pokračuj.";
+}

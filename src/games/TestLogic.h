@@ -115,3 +115,18 @@ class TTestState {
     // Right and wrong answers over positions 1..exampleCount.
     Score Count(int exampleCount) const;
 };
+
+// What the test screen and its summary tell the pupil: the place of the
+// question shown and the instructions, which follow the state of the test.
+struct TTestTexts {
+    std::string Position;    // "Otázka 3 z 10"
+    std::string Instruction; // above the answers
+    std::string Hint;        // at the foot of the screen
+};
+// For the question at `position` of `count`: while answering (the last question
+// leads to the summary), when changing an answer from the summary, and when
+// reviewing the evaluated test.
+TTestTexts TestScreenTexts(const TTestState& test, int position, int count);
+// The summary's line under its toolbar: before the evaluation, and after it
+// with or without wrong answers.
+std::string SummaryInstruction(bool evaluated, int wrongCount);

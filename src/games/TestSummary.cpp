@@ -7,6 +7,7 @@
 
 TTestSummary::TTestSummary(TComponent* owner, const std::vector<TPlaceLayout>& places)
     : TGameFrame(owner, FrameLayoutOf(TGameScreen::TestSummary)) {
+    lbPokyn = PlaceInfoLabel("lbPokyn", 0, 82, 640, 18, false, TAlignment::taCenter);
     Places.resize(places.size() + 1);
     for (std::size_t i = 0; i < places.size(); ++i) {
         const TPlaceLayout& layout = places[i];
@@ -82,6 +83,7 @@ void TTestSummary::FillSummary() {
         label->SetCursor(2);
     }
     evaluated = false;
+    lbPokyn->SetCaption(SummaryInstruction(false, 0));
     wndTest->ibNove->Deactivate();
     wndTest->ibNove->SetCursor(1);
     ResetPokr();
@@ -117,6 +119,7 @@ void TTestSummary::ibKontMouseDown(TObject*, TMouseButton, TShiftState, int, int
             ++WrongCount;
         }
     }
+    lbPokyn->SetCaption(SummaryInstruction(true, WrongCount));
     Pokr->SetEnabled(true);
     ibKont->Deactivate();
     ibKont->SetCursor(1);

@@ -33,6 +33,8 @@ class TTestSummary : public TGameFrame {
     std::vector<TExtImage*> Odp;
 
     TBitmap PicOk, PicKo;
+    // The instruction under the toolbar, which changes with the evaluation.
+    TLabel* lbPokyn;
     bool evaluated = false;
 
     // Prepares the screen for the test just finished (the test screen calls it).

@@ -26,7 +26,7 @@ std::string TooFewTasksMessage(int available) {
     if (available < 5)
         return "Pro toto téma jsou připraveny jen " + n +
                " obrázkové úlohy. Hra potřebuje nejméně 5 úloh.";
-    return "Pro toto téma je připraveno jen " + n + " obrázkových úloh. Zvolte nejvýše " +
+    return "Pro toto téma je připraveno jen " + n + " obrázkových úloh. Zvol nejvýše " +
            std::to_string(LargestExampleCount(static_cast<std::size_t>(available))) + " příkladů.";
 }
 

@@ -36,7 +36,7 @@ std::string TooFewQuestionsMessage(std::size_t available) {
     if (available < 5)
         return "Pro toto téma jsou připraveny jen " + n +
                " otázky. Test potřebuje nejméně 5 otázek.";
-    return "Pro toto téma je připraveno jen " + n + " otázek. Zvolte nejvýše " +
+    return "Pro toto téma je připraveno jen " + n + " otázek. Zvol nejvýše " +
            std::to_string(LargestExampleCount(available)) + " příkladů.";
 }
 
@@ -44,6 +44,10 @@ std::string TooFewQuestionsMessage(std::size_t available) {
 
 TwndTest::TwndTest(TComponent* owner) : TGameFrame(owner, FrameLayoutOf(TGameScreen::Test)) {
     Name = "wndTest";
+
+    lbPozice = PlaceInfoLabel("lbPozice", 24, 98, 300, 18, true, TAlignment::taLeftJustify);
+    lbPokyn = PlaceInfoLabel("lbPokyn", 24, 194, 400, 18, true, TAlignment::taLeftJustify);
+    lbNapoveda = PlaceInfoLabel("lbNapoveda", 20, 456, 600, 22, false, TAlignment::taCenter);
 
     lbOtazka = Place(Make<TLabel>("lbOtazka"), 24, 128, 593, 49);
     SetTextFont(lbOtazka);
@@ -136,6 +140,14 @@ void TwndTest::ShowNextQuestion() {
     for (TLabel* label : lbOdp)
         FitAnswer(label);
     ClearMarks();
+    ShowTexts(Test.Asked());
+}
+
+void TwndTest::ShowTexts(int position) {
+    const TTestTexts texts = TestScreenTexts(Test, position, ExampleCount);
+    lbPozice->SetCaption(texts.Position);
+    lbPokyn->SetCaption(texts.Instruction);
+    lbNapoveda->SetCaption(texts.Hint);
 }
 
 void TwndTest::ClearMarks() {
@@ -196,6 +208,7 @@ void TwndTest::ShowAnsweredQuestion(int pos) {
         lbOdp[slot - 1]->SetCaption(q.Answer(slot));
     ClearMarks();
     ShowMark(q.ChosenSlot, PicChosen);
+    ShowTexts(pos);
 }
 
 void TwndTest::ShowAnswerMarks(int pos) {
@@ -208,6 +221,7 @@ void TwndTest::ShowAnswerMarks(int pos) {
     }
     if (q.ChosenSlot != q.RightSlot) ShowMark(q.ChosenSlot, PicWrong);
     ShowMark(q.RightSlot, PicRight);
+    ShowTexts(pos);
 }
 
 void TwndTest::ibNoveMouseDown(TObject*, TMouseButton, TShiftState, int, int) {

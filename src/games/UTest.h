@@ -22,6 +22,12 @@ class TwndTest : public TGameFrame, public IGameScreen {
     std::array<TLabel*, 3> lbOdp{};  // lbOdp1..lbOdp3 (tags 1..3), the answer labels
     std::array<TImage*, 3> Vyhodn{}; // Vyhodn1..Vyhodn3 (tags 1..3)
     TBitmap PicRight, PicWrong, PicChosen;
+    // The program's own texts over plain parts of the background: the place of
+    // the question ("Otázka 3 z 10"), the instruction above the answers and the
+    // hint at the foot, which follow the state of the test.
+    TLabel* lbPozice;
+    TLabel* lbPokyn;
+    TLabel* lbNapoveda;
 
     // The run of the test; the summary screens read and write it.
     TTestState Test;
@@ -58,6 +64,7 @@ class TwndTest : public TGameFrame, public IGameScreen {
 
   private:
     void ClearMarks();
+    void ShowTexts(int position);
     void ShowMark(int slot, const TBitmap& picture);
 };
 

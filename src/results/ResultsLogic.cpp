@@ -333,3 +333,16 @@ std::array<TTableRow, results::TableSize> TResultsTable::TableRows() const {
     }
     return rows;
 }
+
+int TResultsTable::NewEntryIndex() const {
+    if (!HasNewEntry) return -1;
+    for (std::size_t k = Results.size(); k-- > 0;)
+        if (Results[k] == NewEntry) return static_cast<int>(k);
+    return -1;
+}
+
+std::string results::OwnResultLine(const TResultEntry& entry) {
+    return "Tvůj výsledek: " + std::to_string(entry.Right) + " z " +
+           std::to_string(entry.Right + entry.Wrong) + ", známka " + std::to_string(entry.Grade) +
+           " — do tabulky se tentokrát nevešel";
+}

@@ -149,4 +149,13 @@ class TResultsTable {
     void SaveResults() const;
 
     std::array<TTableRow, results::TableSize> TableRows() const;
+
+    // Where the entry AddResult ranked stands in Results (0 the best); -1 without
+    // one. Entries below it are all worse, so it is the last equal to NewEntry.
+    int NewEntryIndex() const;
 };
+
+namespace results {
+// What the table screen tells a pupil whose result did not make the ten.
+std::string OwnResultLine(const TResultEntry& entry);
+} // namespace results

@@ -5,6 +5,7 @@
 #include "ResultsLogic.h"
 #include "UMisc.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -13,7 +14,8 @@ TwndTabulka* wndTabulka = nullptr;
 struct TwndTabulka::State {
     TResultsTable table;
     bool gradesNoticeShown = false;
-    int logError = 0; // why the last recording missed the log (errno), 0 if it did not
+    int logError = 0;   // why the last recording missed the log (errno), 0 if it did not
+    TBitmap background; // table.bmp as loaded, before any title strip or highlight
 };
 
 namespace {
@@ -65,6 +67,16 @@ TwndTabulka::TwndTabulka(TComponent* owner)
             Rows[k - 1].*(c.member) = label;
         }
     }
+    lbVysledek = Place(Make<TLabel>("lbVysledek"), 18, 90, 604, 26);
+    lbVysledek->SetAutoSize(false);
+    lbVysledek->SetTransparent(true);
+    lbVysledek->SetAlignment(TAlignment::taCenter);
+    lbVysledek->SetLayout(TTextLayout::tlCenter);
+    lbVysledek->SetCursor(1);
+    lbVysledek->Font().SetName("MS Sans Serif");
+    lbVysledek->Font().SetHeight(-15);
+    lbVysledek->Font().SetBold(true);
+    lbVysledek->Font().SetColor(RGB(255, 204, 64));
     OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
@@ -76,6 +88,7 @@ void TwndTabulka::FormCreate(TObject*) {
     state_->table.LoadGrades(HdPath);
     state_->table.SaveNeeded = false;
     Pozadi->Picture().LoadFromFile(CdPath + "BMP\\table.bmp");
+    state_->background = Pozadi->Picture().Bitmap();
     LoadButtonPictures(ibZpet, "bmp\\back_0.bmp", "bmp\\back_1.bmp");
     GiveSoundsToAll(this, false);
 }
@@ -110,6 +123,30 @@ void TwndTabulka::FillTable() {
         Rows[k].KO->SetCaption(rows[k].KO);
         Rows[k].Znamka->SetCaption(rows[k].Znamka);
     }
+    // The row the pupil just earned stands out; a result outside the ten is
+    // still shown to the pupil, above the table.
+    const int earned = state_->table.NewEntryIndex();
+    HighlightRow(earned >= 0 && earned < static_cast<int>(Rows.size()) ? earned : -1);
+    lbVysledek->SetCaption(state_->table.HasNewEntry && earned >= static_cast<int>(Rows.size())
+                               ? results::OwnResultLine(state_->table.NewEntry)
+                               : std::string());
+}
+
+void TwndTabulka::HighlightRow(int index) {
+    if (state_->background.Empty()) return;
+    Pozadi->Picture().Assign(state_->background);
+    if (index >= 0) {
+        // The row's light band in the picture turns pale yellow: every pixel of
+        // the band's own colour (taken beside the rank) within the row's bounds.
+        TBitmap& picture = Pozadi->Picture().Bitmap();
+        const int top = 165 + 30 * index - 4, bottom = top + 28;
+        const TColor band = picture.Pixel(70, top + 14);
+        const TColor highlight = RGB(255, 236, 170);
+        for (int y = std::max(top, 0); y < std::min(bottom, picture.Height()); ++y)
+            for (int x = 24; x < std::min(616, picture.Width()); ++x)
+                if (picture.Pixel(x, y) == band) picture.Canvas().SetPixel(x, y, highlight);
+    }
+    Pozadi->Invalidate();
 }
 
 void TwndTabulka::CopyTitleStrip(const TBitmap& callerBackground) {

@@ -37,6 +37,9 @@ class TwndTabulka : public TScreenForm, public IResultsTable {
         TLabel *Por, *Jmeno, *OK, *KO, *Znamka;
     };
     std::array<Row, 10> Rows{};
+    // Under the heading: the pupil's own result when it did not make the ten
+    // (the row it earned is highlighted when it did).
+    TLabel* lbVysledek;
 
   private:
     struct State;
@@ -44,6 +47,7 @@ class TwndTabulka : public TScreenForm, public IResultsTable {
     void FormCreate(TObject* sender);
     void ibZpetClick(TObject* sender);
     void CopyTitleStrip(const TBitmap& callerBackground);
+    void HighlightRow(int index);
 };
 
 extern TwndTabulka* wndTabulka;

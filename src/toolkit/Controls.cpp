@@ -504,9 +504,18 @@ void TPanel::Paint(TCanvas& canvas) {
 namespace {
 constexpr int kEditMargin = 2;
 
+// Where the caret stands after the first `caret` characters. A text that ends
+// in blanks is measured with a mark after it: the font measures ink, and a
+// blank has none, so a name of blanks would leave the caret at the left edge.
+int CaretX(const TCanvas& canvas, const std::u32string& text, int caret) {
+    const std::string before = utf8::Encode(text.substr(0, static_cast<std::size_t>(caret)));
+    if (before.empty() || before.back() != ' ') return canvas.TextWidth(before);
+    return canvas.TextWidth(before + "|") - canvas.TextWidth("|");
+}
+
 // Horizontal scroll that keeps the caret inside the field.
 int EditScroll(const TCanvas& canvas, const std::u32string& text, int caret, int width) {
-    const int caretX = canvas.TextWidth(utf8::Encode(text.substr(0, caret)));
+    const int caretX = CaretX(canvas, text, caret);
     return std::max(0, caretX + 2 * kEditMargin - width);
 }
 } // namespace
@@ -607,7 +616,7 @@ void TEdit::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
         // The caret goes to the character boundary nearest the press.
         int best = 0, bestDist = std::abs(target);
         for (size_t i = 1; i <= text.size(); ++i) {
-            const int w = canvas.TextWidth(utf8::Encode(text.substr(0, i)));
+            const int w = CaretX(canvas, text, static_cast<int>(i));
             if (std::abs(target - w) < bestDist) {
                 bestDist = std::abs(target - w);
                 best = static_cast<int>(i);
@@ -632,7 +641,7 @@ void TEdit::Paint(TCanvas& canvas) {
     const int y = std::max(0, (Height() - lineH) / 2);
     if (!text_.empty()) canvas.TextOut(kEditMargin - scroll, y, text_);
     if (Focused()) {
-        const int x = kEditMargin - scroll + canvas.TextWidth(utf8::Encode(text.substr(0, caret)));
+        const int x = kEditMargin - scroll + CaretX(canvas, text, caret);
         canvas.Pen.Color = font_.Color();
         canvas.Pen.Width = 1;
         canvas.MoveTo(x, y);

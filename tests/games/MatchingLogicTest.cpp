@@ -281,7 +281,7 @@ TEST(TooFewPairs, TheMessageCountsInCzech) {
     EXPECT_EQ(spoj::TooFewPairsMessage(3), "Pro toto téma jsou připraveny jen 3 dvojice. "
                                            "Spojovačky potřebují nejméně 5 dvojic.");
     EXPECT_EQ(spoj::TooFewPairsMessage(14),
-              "Pro toto téma je připraveno jen 14 dvojic. Zvolte nejvýše 10 příkladů.");
+              "Pro toto téma je připraveno jen 14 dvojic. Zvol nejvýše 10 příkladů.");
 }
 
 } // namespace

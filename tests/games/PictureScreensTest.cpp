@@ -240,7 +240,7 @@ TEST_F(PictureScreens, TooFewTasksAreToldAndABrokenNumberStopsTheStart) {
     EXPECT_FALSE(Start(8, 10));
     ASSERT_EQ(robot().Boxes().size(), 1u);
     EXPECT_EQ(robot().Boxes()[0].text,
-              "Pro toto téma je připraveno jen 6 obrázkových úloh. Zvolte nejvýše 5 příkladů.");
+              "Pro toto téma je připraveno jen 6 obrázkových úloh. Zvol nejvýše 5 příkladů.");
     EXPECT_FALSE(wndObrazky->Visible());
     EXPECT_TRUE(Start(8, 5));
 

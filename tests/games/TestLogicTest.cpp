@@ -532,3 +532,37 @@ TEST_F(QuestionFileOnDisk, MissingFileRaisesCannotOpenFile) {
 }
 
 } // namespace
+
+// The texts of the test screen and the summary follow the state of the test, so
+// no instruction stays on the screen once it no longer holds.
+TEST(TestTexts, PlaceAndInstructionsFollowTheStateOfTheTest) {
+    struct Case {
+        bool finished, reviewing;
+        int position, count;
+        const char *place, *instruction, *hint;
+    };
+    const Case cases[] = {
+        {false, false, 3, 10, "Otázka 3 z 10",
+         "Vyber jednu odpověď:", "Po kliknutí na odpověď přijde za chvíli další otázka."},
+        {false, false, 10, 10, "Otázka 10 z 10",
+         "Vyber jednu odpověď:", "Po kliknutí na odpověď uvidíš přehled všech otázek."},
+        {true, false, 4, 5, "Otázka 4 z 5",
+         "Vyber jednu odpověď:", "Po kliknutí na odpověď se za chvíli vrátíš na přehled otázek."},
+        {true, true, 17, 20, "Otázka 17 z 20",
+         "Správná odpověď má zelenou značku:", "Tlačítkem Zpět se vrátíš na přehled otázek."},
+    };
+    for (const Case& c : cases) {
+        TTestState state;
+        state.Finished = c.finished;
+        state.Reviewing = c.reviewing;
+        const TTestTexts texts = TestScreenTexts(state, c.position, c.count);
+        EXPECT_EQ(texts.Position, c.place);
+        EXPECT_EQ(texts.Instruction, c.instruction) << c.place;
+        EXPECT_EQ(texts.Hint, c.hint) << c.place;
+    }
+    EXPECT_EQ(SummaryInstruction(false, 0),
+              "Kliknutím na otázku můžeš změnit odpověď. Pak klikni na Kontrola.");
+    EXPECT_EQ(SummaryInstruction(true, 3),
+              "Kliknutím na červený křížek uvidíš správnou odpověď. Pak klikni na Pokračuj.");
+    EXPECT_EQ(SummaryInstruction(true, 0), "Všechny odpovědi jsou správně. Klikni na Pokračuj.");
+}

@@ -247,8 +247,8 @@ TEST_P(TopicTooSmall, TheSetupScreenStaysWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Topics, TopicTooSmall,
     ::testing::Values(
-        TooFew{9, 10, "Pro toto téma je připraveno jen 7 otázek. Zvolte nejvýše 5 příkladů."},
-        TooFew{9, 20, "Pro toto téma je připraveno jen 7 otázek. Zvolte nejvýše 5 příkladů."},
+        TooFew{9, 10, "Pro toto téma je připraveno jen 7 otázek. Zvol nejvýše 5 příkladů."},
+        TooFew{9, 20, "Pro toto téma je připraveno jen 7 otázek. Zvol nejvýše 5 příkladů."},
         TooFew{10, 5, "Pro toto téma zatím nejsou připraveny žádné otázky."}));
 
 TEST(TestScreenQuestions, AFileJustLargeEnoughPlaysInFull) {

@@ -161,7 +161,7 @@ TEST(TooFewStatements, TheMessageCountsInCzech) {
     EXPECT_EQ(spravne::TooFewStatementsMessage(4),
               "Pro toto téma jsou připravena jen 4 tvrzení. Hra potřebuje nejméně 5 tvrzení.");
     EXPECT_EQ(spravne::TooFewStatementsMessage(19),
-              "Pro toto téma je připraveno jen 19 tvrzení. Zvolte nejvýše 15 příkladů.");
+              "Pro toto téma je připraveno jen 19 tvrzení. Zvol nejvýše 15 příkladů.");
 }
 
 } // namespace

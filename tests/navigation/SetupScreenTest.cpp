@@ -105,7 +105,7 @@ TEST_F(SetupScreen, KindThenCountThenNameSwitchesPrintThenContinueAndStartsTheTe
     EXPECT_EQ(WrongCount, 0);
     EXPECT_TRUE(wndTest->Visible());
     EXPECT_TRUE(wndSetup->Visible()); // covered by the test screen, not hidden
-    EXPECT_EQ(SeenAt(wndTest, 320, 470), media_.Color("BMP/1bck_q.bmp"));
+    EXPECT_EQ(SeenAt(wndTest, 320, 440), media_.Color("BMP/1bck_q.bmp"));
 }
 
 TEST_F(SetupScreen, NameThenCountThenKindAnimatesContinueFirstThenPrint) {

@@ -269,6 +269,27 @@ TEST(PlaceNewResult, AnEntryStayingBelowTheTenthNeedsNoSave) {
     EXPECT_FALSE(t.SaveNeeded);
 }
 
+TEST(NewEntryIndex, IsWhereTheRecordedEntryStandsBelowItsEqualsOrNoneBeforeARecording) {
+    TResultsTable t;
+    t.Results = {Entry("A", 20, 0, 1), Entry("Eva", 15, 5, 2), Entry("C", 15, 6, 2)};
+    EXPECT_EQ(t.NewEntryIndex(), -1) << "a table only viewed has no new entry";
+    t.NewEntry = Entry("Eva", 15, 5, 2); // the same name and result as an older one
+    t.Results.push_back(t.NewEntry);
+    t.HasNewEntry = true;
+    t.PlaceNewResult();
+    EXPECT_EQ(t.NewEntryIndex(), 2) << "below the older equal one, above the worse";
+    for (int i = 0; i < 10; ++i)
+        t.Results.insert(t.Results.begin(), Entry("B", 20, 0, 1));
+    EXPECT_EQ(t.NewEntryIndex(), 12) << "outside the ten";
+}
+
+TEST(OwnResultLine, NamesRightOfAllAndTheGrade) {
+    EXPECT_EQ(results::OwnResultLine(Entry("Eva", 6, 4, 3)),
+              "Tvůj výsledek: 6 z 10, známka 3 — do tabulky se tentokrát nevešel");
+    EXPECT_EQ(results::OwnResultLine(Entry("Eva", 0, 20, 5)),
+              "Tvůj výsledek: 0 z 20, známka 5 — do tabulky se tentokrát nevešel");
+}
+
 // --- the table file ----------------------------------------------------------------
 
 TEST_F(ResultsLogic, EmptyTableGetsOneRecordOfThirtyFourBytes) {

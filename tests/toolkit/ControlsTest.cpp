@@ -295,6 +295,33 @@ TEST_F(ControlsTest, EditFieldShowsItsTextAndCaretOnlyWhenFocused) {
     EXPECT_GT(countDark(), caretOnly);
 }
 
+TEST_F(ControlsTest, EditCaretStandsAfterTrailingBlanks) {
+    TForm* f = NewForm("F", 0, 0, 320, 240, kBlue);
+    auto* edit = Add<TEdit>(f, "E", 10, 10, 150, 20);
+    edit->Font().SetHeight(-16);
+    edit->SetFocus();
+    // The caret is the rightmost dark column: nothing is drawn after it.
+    auto caretColumn = [&] {
+        TBitmap s = R().Screenshot();
+        for (int x = 159; x >= 10; --x)
+            if (GetRValue(s.Pixel(x, 20)) < 80) return x;
+        return -1;
+    };
+    const int empty = caretColumn();
+    ASSERT_GT(empty, 0);
+    R().Type("   ");
+    const int threeBlanks = caretColumn();
+    EXPECT_GT(threeBlanks, empty + 6) << "three blanks move the caret on";
+    R().Type("   ");
+    EXPECT_GT(caretColumn(), threeBlanks + 6);
+    edit->SetText("");
+    R().Type("Eva ");
+    const int afterWord = caretColumn();
+    edit->SetText("");
+    R().Type("Eva");
+    EXPECT_GT(afterWord, caretColumn() + 2) << "a blank after a word moves it too";
+}
+
 TEST_F(ControlsTest, PanelRegionClipsItsPaintingAndItsChildren) {
     TForm* f = NewForm("F", 0, 0, 320, 240, kBlue);
     auto* panel = Add<TPanel>(f, "P", 10, 10, 230, 20);

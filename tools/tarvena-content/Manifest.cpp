@@ -240,7 +240,7 @@ std::vector<MediaFile> MediaManifest(const GeneratedMaps* maps) {
         int kind, w, h;
     } previews[] = {{"sampl_t", 1, 370, 140},
                     {"sampl_s", 2, 285, 95},
-                    {"sampl_r", 3, 285, 88},
+                    {"sampl_r", 3, 285, 85},
                     {"sampl_o", 4, 370, 140}};
     for (const auto& p : previews) {
         const int kind = p.kind;

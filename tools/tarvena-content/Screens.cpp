@@ -224,18 +224,20 @@ void SetupBackground(Canvas& c, int topic) {
     ScreenHeader(c, "Nastavení hry · " + GroupName(GroupOfTopic(topic)), TopicTitle(topic),
                  "Klikni na nadpis a uvidíš nápovědu.");
 
-    // Left: the topic's emblem. The previews of kinds 2 and 3 come over its
-    // lower part (from y 153), so the number and group stay above that.
-    c.FillRoundRect(14, 92, 218, 156, 14, pal::kBlueDark);
+    // Left, above: the topic. Below it, the bay where the previews of kinds 2
+    // and 3 appear (at 14, 153 and 14, 163, both ending at 248): a panel of its
+    // own, whose emblem lies wholly under either preview.
+    c.FillRoundRect(14, 92, 218, 54, 14, pal::kBlueDark);
     const Icon groupIcons[] = {Icon::Globe, Icon::Waves, Icon::Mountains, Icon::People,
                                Icon::CzechFlag};
-    Disc(c, 42, 120, 20, pal::kBlueDeep);
-    DrawIcon(c, groupIcons[GroupOfTopic(topic) - 1], 42, 120, 26, pal::kSky);
-    c.Text("Téma " + std::to_string(topic), 70, 100, 156, 22,
+    Disc(c, 42, 119, 20, pal::kBlueDeep);
+    DrawIcon(c, groupIcons[GroupOfTopic(topic) - 1], 42, 119, 26, pal::kSky);
+    c.Text("Téma " + std::to_string(topic), 70, 98, 156, 22,
            Label(16, pal::kYellow, HAlign::Left, true));
-    c.Text(GroupName(GroupOfTopic(topic)), 70, 121, 156, 20, Label(14, pal::kSky));
-    Disc(c, 123, 200, 40, pal::kBlueDeep);
-    DrawIcon(c, groupIcons[GroupOfTopic(topic) - 1], 123, 200, 52, Shade(pal::kBlueMid, 0.2));
+    c.Text(GroupName(GroupOfTopic(topic)), 70, 119, 156, 20, Label(14, pal::kSky));
+    c.FillRoundRect(14, 153, 285, 95, 0, pal::kBlueDeep);
+    Disc(c, 156, 205, 34, pal::kBlueDark);
+    DrawIcon(c, groupIcons[GroupOfTopic(topic) - 1], 156, 205, 44, Shade(pal::kBlueMid, 0.2));
 
     // Right: the three steps, clear of the previews of kinds 2 and 3 (which end at
     // x 299); the previews of kinds 1 and 4 (240, 82, 370×140) cover it whole.
@@ -269,9 +271,10 @@ void SetupBackground(Canvas& c, int topic) {
 
 void TestBackground(Canvas& c) {
     PaintBase(c);
-    ListCaption(c, 24, 98, 300, "Otázka");
+    // The question's number ("Otázka 3 z 10") above the panel, the instruction
+    // above the answers and the hint at the foot are the program's own labels:
+    // they change with the state of the test.
     PaperPanel(c, 16, 118, 609, 68, 12);
-    ListCaption(c, 24, 194, 400, "Vyber jednu odpověď:");
     for (int i = 0; i < 3; ++i) {
         const double y = 224 + i * 72;
         PaperPanel(c, 58, y - 10, 545, 40, 10);
@@ -280,13 +283,12 @@ void TestBackground(Canvas& c) {
                Label(18, pal::kBlueDeep, HAlign::Center, true));
         MarkSlot(c, 563, y - 1);
     }
-    FooterHint(c, "Po kliknutí na odpověď přijde za chvíli další otázka.", 20, 600);
 }
 
 void SummaryBackground(Canvas& c, int count) {
+    // The instruction under the toolbar is the program's label: it changes
+    // when the test has been evaluated.
     PaintBase(c);
-    TextStyle s = Label(13, pal::kSky, HAlign::Center);
-    c.Text("Kliknutím na otázku můžeš změnit odpověď. Pak klikni na Kontrola.", 0, 82, 640, 18, s);
     if (count <= 10) {
         for (int p = 1; p <= count; ++p) {
             const double y = 101 + 36 * (p - 1);
@@ -296,15 +298,24 @@ void SummaryBackground(Canvas& c, int count) {
             IconSocket(c, 569, y, 32);
         }
     } else {
+        // Places read left to right, then down: 1 and 2 in the first row. The
+        // numbers stand in badges on the strips' left ends, before the texts.
+        auto number = [&](int place, double x, double y) {
+            Disc(c, x, y + 15.5, 8, pal::kBlueDeep);
+            c.Text(std::to_string(place), x - 9, y + 6, 18, 19,
+                   Label(place >= 10 ? 9.5 : 10.5, pal::kYellow, HAlign::Center, true));
+        };
         for (int r = 1; r <= 10; ++r) {
             const double y = 101 + 36 * (r - 1);
             if (2 * r - 1 <= count) {
-                RowStrip(c, 12, y, 261);
+                RowStrip(c, 0, y, 273);
                 IconSocket(c, 278, y, 32);
+                number(2 * r - 1, 9, y);
             }
             if (2 * r <= count) {
-                RowStrip(c, 339, y, 262);
+                RowStrip(c, 322, y, 279);
                 IconSocket(c, 605, y, 32);
+                number(2 * r, 331, y);
             }
         }
     }

@@ -307,7 +307,8 @@ void GameKindPicture(Canvas& c, int kind, bool chosen) {
     TextStyle s = Label(17, chosen ? pal::kBlueDeep : pal::kWhite, HAlign::Left, true);
     s.shadow = !chosen;
     s.minSize = 11;
-    c.Text(GameKindName(kind), 57, 4, w - 62, h - 8, s);
+    // The name keeps clear of the tile's right edge (it shrinks rather than touch it).
+    c.Text(GameKindName(kind), 57, 4, w - 57 - 12, h - 8, s);
     if (chosen) {
         Disc(c, w - 14, 14, 9, pal::kGreen);
         DrawIcon(c, Icon::Check, w - 14, 14, 13, pal::kWhite);
@@ -388,8 +389,13 @@ void CountDial(Canvas& c, int count) {
 
 namespace {
 
-void PreviewFrame(Canvas& c, const std::string& caption) {
-    PaintBase(c);
+// The previews of kinds 2 and 3 lie in the setup screen's dark bay: their
+// corners take its colour; the others lie on the screen's base.
+void PreviewFrame(Canvas& c, const std::string& caption, bool inBay = false) {
+    if (inBay)
+        c.Fill(pal::kBlueDeep);
+    else
+        PaintBase(c);
     const double w = c.Width(), h = c.Height();
     c.FillRoundRect(1, 1, w - 2, h - 2, 10, pal::kBlueDeep);
     c.StrokeRoundRect(1.5, 1.5, w - 3, h - 3, 10, pal::kYellow, 1.5);
@@ -426,7 +432,7 @@ void GamePreview(Canvas& c, int kind) {
         break;
     }
     case 2: {
-        PreviewFrame(c, "Ukázka: Spojovačky – přetáhni odpovědi");
+        PreviewFrame(c, "Ukázka: Spojovačky – přetáhni odpovědi", true);
         const char* left[] = {"Nil", "Amazonka", "Volha"};
         const char* right[] = {"Jižní Amerika", "Afrika", "Evropa"};
         for (int i = 0; i < 3; ++i) {
@@ -455,7 +461,7 @@ void GamePreview(Canvas& c, int kind) {
         break;
     }
     case 3: {
-        PreviewFrame(c, "Ukázka: Správnost – ANO, nebo NE?");
+        PreviewFrame(c, "Ukázka: Správnost – ANO, nebo NE?", true);
         const char* rows[] = {"Země obíhá kolem Slunce.", "Sahara leží v Asii.",
                               "Dunaj se vlévá do Černého moře."};
         for (int i = 0; i < 3; ++i) {
