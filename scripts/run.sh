@@ -5,10 +5,36 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh geotarv Oprava tisk tarvena-content   # the quiz, its installer and print library; tests build with scripts/test.sh
-scripts/make-installation.sh
 
-case "${XDG_DATA_HOME:-}" in /*) DATA_HOME=$XDG_DATA_HOME ;; *) DATA_HOME=$HOME/.local/share ;; esac
+# The content tool names every file it makes ("[12/233] BMP\title.bmp") and
+# every installation file ("  1_a.dat"): on a terminal they become one line
+# that counts up; elsewhere only the tool's summaries and other messages stay.
+progress_line() {
+  if [ -t 1 ]; then
+    awk '
+      function clear_line() { if (shown) { printf "\r\033[K"; shown = 0 } }
+      /^\[[0-9]+\/[0-9]+\] / { split(substr($1, 2), n, "/"); n[2] = n[2] + 0
+        printf "\r  media: %d of %d pictures, cursors and sounds", n[1], n[2]; shown = 1; fflush(); next }
+      /^  [^ ]/ { files++; printf "\r  installation: %d files", files; shown = 1; fflush(); next }
+      { clear_line(); print; fflush() }
+      END { if (shown) printf "\n" }'
+  else
+    grep -Ev '^(\[[0-9]+/[0-9]+\] |  [^ ])' || true
+  fi
+}
+scripts/make-installation.sh | progress_line
+
+. packaging/tarvena-setup.sh
+DATA_HOME=$(tarvena_data_home)
 PROGRAM=$DATA_HOME/tarvena/install/geotarv.exe
+INI=$(tarvena_config_home)/tarvena/TARVENA.INI
+if grep -qF "$DATA_HOME/tarvena/install" "$INI" 2>/dev/null; then
+  echo "run: the quiz is installed in $DATA_HOME/tarvena (pictures and sounds in media/," \
+    "questions and results in install/), and $INI points to it."
+else
+  echo "run: the quiz is installed in $DATA_HOME/tarvena, but $INI names other folders," \
+    "which the quiz uses (remove that file and run again to use the new installation)."
+fi
 if [ ! -x "$PROGRAM" ]; then
   echo "run: the quiz program is not there yet (it is not built in this tree); the installation is ready."
   exit 0
