@@ -91,6 +91,25 @@ void StoreTenResults() {
     std::ofstream(HdPath + "1_a.res", std::ios::binary | std::ios::trunc) << all;
 }
 
+// Ten results of which the last four are worse than the five right answers
+// of AnswerTest, so a recorded test lands seventh.
+void StoreTenResultsSomeWorse() {
+    const std::pair<const char*, int> stored[] = {{"Adéla Nováková", 10},  {"Šimon Dvořák", 9},
+                                                  {"Tereza Černá", 9},     {"Jiří Procházka", 8},
+                                                  {"Eliška Kučerová", 7},  {"Matěj Veselý", 6},
+                                                  {"Žofie Horáková", 4},   {"Ondřej Němec", 3},
+                                                  {"Kateřina Marková", 2}, {"Vojtěch Pokorný", 1}};
+    std::string all;
+    for (const auto& [name, right] : stored)
+        all += Record(name, right, 10 - right,
+                      right >= 9   ? 1
+                      : right >= 8 ? 2
+                      : right >= 5 ? 3
+                      : right >= 3 ? 4
+                                   : 5);
+    std::ofstream(HdPath + "1_a.res", std::ios::binary | std::ios::trunc) << all;
+}
+
 // A message box's look as the backend saw it when it opened.
 TBitmap LastBox(Robot& r) {
     return r.Boxes().empty() ? TBitmap() : r.Boxes().back().screen;
@@ -211,6 +230,13 @@ const std::vector<Row>& Table() {
              EXPECT_EQ(TopScreen(), "wndTest");
              return TBitmap();
          }},
+        {"test-change-answer", "test", "a question opened from the summary before the evaluation",
+         [](Robot& r) {
+             AnswerTest(r, 10);
+             Click(r, {85 + 100, 106 + 36 * 2 + 10}); // place 3
+             EXPECT_EQ(TopScreen(), "wndTest");
+             return TBitmap();
+         }},
         {"summary20", "twenty-place summary", "twenty answers, before the evaluation",
          [](Robot& r) {
              AnswerTest(r, 20);
@@ -224,6 +250,15 @@ const std::vector<Row>& Table() {
          }},
         {"table", "results table", "after recording the ten-question test",
          [](Robot& r) {
+             AnswerTest(r, 10);
+             Click(r, kKont);
+             Click(r, kPokr);
+             EXPECT_EQ(TopScreen(), "wndTabulka");
+             return TBitmap();
+         }},
+        {"table-new-seventh", "results table", "recorded seventh of ten: the row highlighted",
+         [](Robot& r) {
+             StoreTenResultsSomeWorse();
              AnswerTest(r, 10);
              Click(r, kKont);
              Click(r, kPokr);
