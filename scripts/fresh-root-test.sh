@@ -29,48 +29,31 @@ command -v mmdebstrap >/dev/null || die "mmdebstrap is missing (apt-get install 
 REPO=$(cd "$(dirname "$0")/.." && git rev-parse --show-toplevel)
 COMMIT=$(git -C "$REPO" rev-parse --verify "$REF^{commit}") || die "no commit $REF"
 
+# The root is made and mounted as scripts/deb-test.sh makes its own.
+. "$REPO/scripts/debian-root.sh"
 # This machine's apt sources, as apt itself reads them (enabled files only).
-SOURCES=()
-[ -f /etc/apt/sources.list ] && grep -qE '^[[:space:]]*deb ' /etc/apt/sources.list && SOURCES+=(/etc/apt/sources.list)
-for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] && SOURCES+=("$f")
-done
-[ ${#SOURCES[@]} -gt 0 ] || die "no apt sources found on this machine"
+debian_root_sources
 
 WORK=$(mktemp -d /var/tmp/tarvena-fresh-root.XXXXXX)
 ROOT=$WORK/root
 LOG=$WORK/test.log
-MOUNTS=()
 cleanup() {
-  local i
-  for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do umount -l "${MOUNTS[i]}" 2>/dev/null || true; done
+  debian_root_unmount
   if [ "$KEEP" -eq 0 ]; then rm -rf --one-file-system "$ROOT"; fi
 }
 trap cleanup EXIT
 
-say "making a minimal Debian 12 root in $ROOT from ${SOURCES[*]}"
+say "making a minimal Debian 12 root in $ROOT from ${DEBIAN_ROOT_SOURCES[*]}"
 started=$(date +%s)
 # minbase: essential packages and apt only. Nothing else is added here: what the
 # project needs must come from scripts/install-deps.sh.
-mmdebstrap --variant=minbase --mode=root bookworm "$ROOT" "${SOURCES[@]}" >"$WORK/mmdebstrap.log" 2>&1 ||
-  { tail -n 20 "$WORK/mmdebstrap.log" >&2; die "mmdebstrap failed (log: $WORK/mmdebstrap.log)"; }
-cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
+debian_root_make "$ROOT" "$WORK/mmdebstrap.log"
 
 say "copying a clean checkout of ${COMMIT:0:12} into /tarvena"
 mkdir -p "$ROOT/tarvena"
 git -C "$REPO" archive --format=tar "$COMMIT" | tar -xf - -C "$ROOT/tarvena"
 
-mount_into() {  # mount_into TYPE-OR---bind SOURCE TARGET
-  mkdir -p "$3"
-  if [ "$1" = --bind ]; then mount --bind "$2" "$3"; else mount -t "$1" "$2" "$3"; fi
-  MOUNTS+=("$3")
-}
-mount_into proc proc "$ROOT/proc"
-mount_into sysfs sys "$ROOT/sys"
-mount_into --bind /dev "$ROOT/dev"
-mount_into devpts devpts "$ROOT/dev/pts"
-mount_into tmpfs tmpfs "$ROOT/dev/shm"
-mount_into tmpfs tmpfs "$ROOT/tmp"
+debian_root_mount "$ROOT"
 
 say "running scripts/test.sh inside (log: $LOG)"
 set +e
