@@ -72,6 +72,7 @@ void TRoundGame::StartGame() {
     ibNove->SetCursor(2);
     ResetPokr();
     PrepareRound();
+    ShowRoundState();
 }
 
 void TRoundGame::PrepareRound() {
@@ -116,6 +117,7 @@ void TRoundGame::ibKontMouseDown(TObject*, TMouseButton, TShiftState, int, int) 
     ibNove->SetCursor(1);
     for (int row = 1; row <= RoundSize; ++row)
         LockRow(row);
+    ShowRoundState();
 }
 
 void TRoundGame::ibNoveMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
@@ -138,6 +140,7 @@ void TRoundGame::PokrClick(TObject*) {
         }
         PrepareRound();
         evaluated = false;
+        ShowRoundState();
         LoadQuestions();
     } else {
         RecordResult();

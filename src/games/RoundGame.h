@@ -59,6 +59,8 @@ class TRoundGame : public TGameFrame, public IGameScreen {
     virtual void ResetRow(int /*row*/) {}
     // The row's answer control locked (arrow cursor) after the evaluation.
     virtual void LockRow(int /*row*/) {}
+    // Shows what holds in the round's state now (answering or evaluated).
+    virtual void ShowRoundState() {}
 
     void FormCreateOwn() override;
     // The screen's own creation steps after the common ones of the rows.

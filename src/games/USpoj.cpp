@@ -21,6 +21,7 @@ bool ButtonHeld(TShiftState s) {
 
 TwndSpoj::TwndSpoj(TComponent* owner) : TRoundGame(owner, FrameLayoutOf(TGameScreen::Spoj)) {
     Name = "wndSpoj";
+    lbOdpovedi = PlaceInfoLabel("lbOdpovedi", 320, 100, 240, 18, true, TAlignment::taCenter);
     for (int row = 1; row <= kRowCount; ++row) {
         const std::string n = std::to_string(row);
         TLabel* label =
@@ -238,4 +239,8 @@ void TwndSpoj::ResetRow(int row) {
 void TwndSpoj::LockRow(int row) {
     Panels[row - 1]->SetCursor(1);
     Panels[row - 1]->Text->SetCursor(1);
+}
+
+void TwndSpoj::ShowRoundState() {
+    lbOdpovedi->SetCaption(evaluated ? "Odpověď" : "Odpověď – přetáhni ji myší");
 }

@@ -22,6 +22,7 @@ class TwndSpoj : public TRoundGame {
 
     std::array<TLabel*, kRowCount> lbOt{};      // lbOt1..lbOt10 (tags -1..-10)
     std::array<TMujPanel*, kRowCount> Panels{}; // answer panel of row 1..10
+    TLabel* lbOdpovedi = nullptr;               // the answers' column heading
 
     // The round being played.
     spoj::TMatchingRound Round;
@@ -58,6 +59,8 @@ class TwndSpoj : public TRoundGame {
     bool RowIsRight(int row) const override;
     std::string RowHint(int row) const override;
     void FitRound(int size) override;
+    // The answers' column heading asks for dragging only while that works.
+    void ShowRoundState() override;
     void ResetRow(int row) override;
     void LockRow(int row) override;
 

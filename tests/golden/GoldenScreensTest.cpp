@@ -292,6 +292,14 @@ const std::vector<Row>& Table() {
              EXPECT_EQ(TopScreen(), "wndSpoj");
              return TBitmap();
          }},
+        {"matching-evaluated", "matching game", "the first round evaluated as it was dealt",
+         [](Robot& r) {
+             ToSetup(r);
+             Choose(r, kKindMatching, kCount10, "Eva");
+             Click(r, kPokr);
+             Click(r, kKont);
+             return TBitmap();
+         }},
         {"truefalse", "true/false game", "the first round of ten",
          [](Robot& r) {
              ToSetup(r);

@@ -324,7 +324,8 @@ void SummaryBackground(Canvas& c, int count) {
 void MatchingBackground(Canvas& c, int rows) {
     PaintBase(c);
     ListCaption(c, 80, 100, 236, "Otázka", HAlign::Center);
-    ListCaption(c, 320, 100, 240, "Odpověď – přetáhni ji myší", HAlign::Center);
+    // The answers' heading is the program's label: it asks for dragging only
+    // until the round is evaluated.
     for (int n = 1; n <= rows; ++n) {
         const double y = 126 + 32 * (n - 1);
         Disc(c, 62, y + 10, 11, pal::kBlueDeep);
