@@ -160,8 +160,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std
     if (fd < 0) return result;
     ::close(fd);
     {
+        // The helpers print window titles as UTF-8 only in a UTF-8 locale, which a
+        // bare machine does not set; the caller's own values win.
+        std::vector<std::string> helperEnv{"LC_ALL=C.UTF-8"};
+        helperEnv.insert(helperEnv.end(), env.begin(), env.end());
         // Helpers' complaints (a window that is already gone) are answers, not news.
-        ChildProcess p(argv, {env, name, -1, true});
+        ChildProcess p(argv, {helperEnv, name, -1, true});
         const auto st = p.Wait(timeout);
         if (st && WIFEXITED(*st)) result.exitCode = WEXITSTATUS(*st);
     }

@@ -236,9 +236,18 @@ Installation CopyInstallation(const Installation& from, const fs::path& to) {
     inst.media = to / "media";
     inst.hd = to / "hd";
     fs::create_directories(to);
-    const auto opts = fs::copy_options::recursive | fs::copy_options::create_hard_links;
-    fs::copy(from.media, inst.media, opts);
-    fs::copy(from.hd, inst.hd, opts);
+    // Hard links are quick, but the build and the temporary folder may lie on
+    // different file systems (a container's /tmp): then the files are copied.
+    const auto linked = fs::copy_options::recursive | fs::copy_options::create_hard_links;
+    std::error_code ec;
+    fs::copy(from.media, inst.media, linked, ec);
+    if (!ec) fs::copy(from.hd, inst.hd, linked, ec);
+    if (ec) {
+        fs::remove_all(inst.media);
+        fs::remove_all(inst.hd);
+        fs::copy(from.media, inst.media, fs::copy_options::recursive);
+        fs::copy(from.hd, inst.hd, fs::copy_options::recursive);
+    }
     inst.screenPictures = from.screenPictures;
     return inst;
 }
