@@ -292,4 +292,14 @@ TEST(DemoE2E, EscEndsTheProgram) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
+TEST(DemoE2E, WithoutADisplayItSaysSoAndEnds) {
+    for (const std::string& display : {std::string(), std::string(":1999")}) {
+        const RunResult r = RunProgram(
+            {TOOLKIT_DEMO},
+            {"DISPLAY=" + display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"},
+            30s);
+        EXPECT_EQ(r.exitCode, 1) << "DISPLAY='" << display << "'";
+    }
+}
+
 } // namespace

@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 void WriteState(const std::string& path, const std::string& text) {
@@ -44,7 +46,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    InitToolkit(CreateSdlBackend(options));
+    std::unique_ptr<Backend> sdl;
+    try {
+        sdl = CreateSdlBackend(options);
+    } catch (const ENoDisplay& e) {
+        std::fprintf(stderr, "%s: no display to open a window on (%s)\n", argv[0],
+                     e.Message().c_str());
+        return 1;
+    }
+    InitToolkit(std::move(sdl));
     std::string extra;
     auto report = [&](const DemoState& s) {
         if (!statePath.empty()) WriteState(statePath, s.Serialise() + extra);
