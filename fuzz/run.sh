@@ -54,7 +54,7 @@ for t in "${list[@]}"; do
   rc=0
   wait "$pid" || rc=$?
   grep -E '^(stat::|==[0-9]+==|SUMMARY|fuzz check)' "$BUILD/$t.log" || true
-  grep -E '^#[0-9]+ ' "$BUILD/$t.log" | tail -1 || true
+  grep -E '^#[0-9]+[[:space:]]' "$BUILD/$t.log" | tail -1 || true
   if ls "$BUILD/findings/$t-"* >/dev/null 2>&1; then
     echo "fuzz: $t found a fault: $(ls "$BUILD/findings/$t-"*)" >&2
     exit 1

@@ -8,7 +8,7 @@ set -eu
 cd "$(dirname "$0")/.."
 root=${1:?corpus folder}
 mkdir -p "$root"/{picture,cursor,question_files,task_files,results,profile,cp1250}
-seed() { cp -f "$2" "$root/$1/$(basename "$2" | tr -c 'A-Za-z0-9._-' _)" 2>/dev/null || true; }
+seed() { local n=${2##*/}; cp -f "$2" "$root/$1/${n//[^A-Za-z0-9._-]/_}" 2>/dev/null || true; }
 
 for f in content/questions/*.txt; do seed question_files "$f"; seed cp1250 "$f"; done
 printf '[ZEM]\r\nCD=C:\\\\TARVENA\\\\\r\nHD="C:\\\\TARVENA\\\\DATA\\\\"\r\n' > "$root/profile/basic.ini"

@@ -139,16 +139,18 @@ TEST(HostileInstallationEntries, AreRefusedPromptlyAndNothingOutsideIsTouched) {
         const fs::path outside = outsideDir.Write("passwd", "root:x:0:0\n");
         const fs::path entry = dir.path() / "Vysledky.dat";
         Make(c.entry, entry, outside);
-        const auto start = std::chrono::steady_clock::now();
         // In a child, so that a blocking open fails the test instead of hanging it.
+        // Only the operation is timed: starting a child of a sanitized test on a
+        // busy machine may take longer than the operation is allowed.
         const int code = RunInChild([&] {
             ::alarm(5);
-            return Refused(c.role, dir.str() + "\\VYSLEDKY.DAT") ? 1 : 0;
+            const auto start = std::chrono::steady_clock::now();
+            const bool refused = Refused(c.role, dir.str() + "\\VYSLEDKY.DAT");
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) return 2;
+            return refused ? 1 : 0;
         });
-        const auto took = std::chrono::steady_clock::now() - start;
         SCOPED_TRACE(std::string(Name(c.entry)) + " as role " + std::to_string(int(c.role)));
-        EXPECT_EQ(code, c.refused ? 1 : 0);
-        EXPECT_LT(took, std::chrono::seconds(2));
+        EXPECT_EQ(code, c.refused ? 1 : 0) << "2: took longer than two seconds";
         std::ifstream in(outside);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "root:x:0:0\n");
         // No temporary left behind beside the entry.
