@@ -1,8 +1,8 @@
 // Drawing on a bitmap or on a form's area of the desktop. Everything is clipped
 // to the surface's clip rectangle; colours compare on red, green and blue only.
+#include "FontEngine.h"
 #include "Graphics.h"
 #include "PixelStore.h"
-#include "backend/sdl/FontEngine.h"
 
 #include <algorithm>
 #include <cmath>

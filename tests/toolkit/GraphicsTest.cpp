@@ -1,6 +1,6 @@
 // Bitmaps, picture files, drawing, image lists and text of the toolkit.
 #include "Graphics.h"
-#include "backend/sdl/FontEngine.h"
+#include "FontEngine.h"
 
 #include <gtest/gtest.h>
 
