@@ -223,6 +223,15 @@ void TwndSetup::AnimateTisk() {
     Animate(Tisk, imglstTisk, TiskOn, tiskAnimation_);
 }
 
+void TwndSetup::SwitchPokrOff() {
+    TBitmap off;
+    imglstPokr.GetBitmap(kAnimationFrames, off);
+    Pokr->Picture().Assign(off);
+    Pokr->Repaint();
+    Pokr->SetEnabled(false);
+    PokrOn = false;
+}
+
 void TwndSetup::SwitchTiskOff() {
     TiskOn = false;
     Tisk->Picture().Clear();
@@ -247,12 +256,7 @@ void TwndSetup::imgHraClick(TObject* sender) {
         kinds_[other]->Repaint();
     KindChosen = true;
 
-    if (!PokrOn && !edJmeno->Text().empty() && ChosenCount != 0) AnimatePokr();
-    if (PrintExport(static_cast<std::uint8_t>(k)).empty()) {
-        SwitchTiskOff();
-    } else if (!TiskOn && ChosenCount != 0) {
-        AnimateTisk();
-    }
+    ApplyButtons(setup::TSetupEvent::KindClicked);
 }
 
 void TwndSetup::PrikladyClick(TObject* sender) {
@@ -271,34 +275,29 @@ void TwndSetup::PrikladyClick(TObject* sender) {
     imgPriklady->Picture().Assign(arrow);
     imgPriklady->Repaint();
 
-    if (!PokrOn && !edJmeno->Text().empty() && KindChosen) AnimatePokr();
-    if (PrintExport(GameKind).empty()) {
-        SwitchTiskOff();
-    } else if (!TiskOn && KindChosen) {
-        AnimateTisk();
-    }
+    ApplyButtons(setup::TSetupEvent::CountClicked);
 }
 
 void TwndSetup::edJmenoChange(TObject*) {
-    const std::string& typed = edJmeno->Text();
-    PupilName = utf8::Trim(typed);
-    if (!PupilName.empty() && ChosenCount != 0 && KindChosen) {
-        PupilName = typed;
-        AnimatePokr();
-        return;
-    }
+    PupilName = setup::PupilNameAfterTyping(Choices());
+    ApplyButtons(setup::TSetupEvent::NameTyped);
+}
 
-    TBitmap off;
-    imglstPokr.GetBitmap(kAnimationFrames, off);
-    Pokr->Picture().Assign(off);
-    Pokr->Repaint();
-    Pokr->SetEnabled(false);
-    PokrOn = false;
-    if (ChosenCount != 0 && KindChosen && !PrintExport(GameKind).empty()) {
-        AnimateTisk();
-    } else {
-        SwitchTiskOff();
-    }
+setup::TSetupChoices TwndSetup::Choices() const {
+    return {KindChosen, GameKind, ChosenCount, edJmeno->Text()};
+}
+
+void TwndSetup::ApplyButtons(setup::TSetupEvent event) {
+    const setup::TSetupButtons buttons = setup::ButtonsAfter(event, Choices());
+    if (buttons.Pokr == setup::TSwitch::On) AnimatePokr();
+    if (buttons.Pokr == setup::TSwitch::Off) SwitchPokrOff();
+    // Continue's animation lets other clicks through: after a click, print
+    // follows the choices made by the time the animation ends.
+    const setup::TSwitch tisk = event == setup::TSetupEvent::NameTyped
+                                    ? buttons.Tisk
+                                    : setup::ButtonsAfter(event, Choices()).Tisk;
+    if (tisk == setup::TSwitch::On) AnimateTisk();
+    if (tisk == setup::TSwitch::Off) SwitchTiskOff();
 }
 
 void TwndSetup::PokrClick(TObject*) {

@@ -4,6 +4,7 @@
 // print buttons switch on (with a short animation) only once the choices they
 // need have been made.
 #include "ScreenForm.h"
+#include "SetupLogic.h"
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,7 @@ class TwndSetup : public TScreenForm {
     void ResetSetup();
     void AnimatePokr();
     void AnimateTisk();
+    void SwitchPokrOff(); // shows the switched-off look (image 23)
     void SwitchTiskOff();
 
     // The print library's file name under CdPath and its export for a game kind
@@ -82,6 +84,8 @@ class TwndSetup : public TScreenForm {
     void ShowKindPicture(int kind, bool chosen);
     void ShowCountPicture(int index, bool chosen); // index 0..3 for 5, 10, 15, 20
     void StartGame();
+    setup::TSetupChoices Choices() const;
+    void ApplyButtons(setup::TSetupEvent event);
 };
 
 extern TwndSetup* wndSetup;
