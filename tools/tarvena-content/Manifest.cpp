@@ -2,6 +2,7 @@
 
 #include "CursorsAndSounds.h"
 #include "Encoders.h"
+#include "GameKinds.h"
 #include "HelpPages.h"
 #include "MapTasks.h"
 #include "PictureTasks.h"
@@ -174,7 +175,7 @@ std::vector<MediaFile> MediaManifest(const GeneratedMaps* maps) {
     // Title and help pages.
     b.Picture(bmp + "title.bmp", 640, 480, "help window (title page at start)",
               "title page: globe, program name, the four games", TitlePage);
-    for (int k = 1; k <= 4; ++k)
+    for (int k = 1; k <= kGameKindCount; ++k)
         b.Picture(help + std::to_string(k) + ".bmp", 640, 480, "help window (game screens)",
                   "help page of the game " + GameKindName(k),
                   [k](Canvas& c) { GameHelpPage(c, k); });
@@ -230,21 +231,22 @@ std::vector<MediaFile> MediaManifest(const GeneratedMaps* maps) {
     b.Picture(setup + "tisk1.bmp", 96, 23, "setup screen", "\"Tiskni\" switched off",
               [](Canvas& c) { StripOff(c, StripKind::Print); });
     for (int chosen = 0; chosen <= 1; ++chosen)
-        for (int k = 1; k <= 4; ++k)
+        for (int k = 1; k <= kGameKindCount; ++k)
             b.Picture(setup + std::to_string(k) + "_" + std::to_string(chosen) + ".bmp", 152,
                       k <= 2 ? 72 : 70, "setup screen",
                       "game kind \"" + GameKindName(k) + "\"" + (chosen ? ", chosen" : ""),
                       [k, chosen](Canvas& c) { GameKindPicture(c, k, chosen != 0); });
+    // The preview's size is the drawing's; its file and place are the kind's.
     const struct {
-        const char* name;
-        int kind, w, h;
-    } previews[] = {{"sampl_t", 1, 370, 140},
-                    {"sampl_s", 2, 285, 95},
-                    {"sampl_r", 3, 285, 85},
-                    {"sampl_o", 4, 370, 140}};
+        TGameKind kind;
+        int w, h;
+    } previews[] = {{TGameKind::Test, 370, 140},
+                    {TGameKind::Matching, 285, 95},
+                    {TGameKind::TrueFalse, 285, 85},
+                    {TGameKind::Pictures, 370, 140}};
     for (const auto& p : previews) {
-        const int kind = p.kind;
-        b.Picture(setup + p.name + ".bmp", p.w, p.h, "setup screen",
+        const int kind = Number(p.kind);
+        b.Picture(GameKindInfo(p.kind).Preview, p.w, p.h, "setup screen",
                   "preview of the game " + GameKindName(kind),
                   [kind](Canvas& c) { GamePreview(c, kind); });
     }
@@ -258,9 +260,9 @@ std::vector<MediaFile> MediaManifest(const GeneratedMaps* maps) {
               [](Canvas& c) { EvaluationMark(c, true); });
     b.Picture(bmp + "check_ko.bmp", 32, 32, "game and summary screens", "wrong mark: red cross",
               [](Canvas& c) { EvaluationMark(c, false); });
-    for (int k = 1; k <= 4; ++k)
-        for (int t = 1; t <= kTopicCount; ++t)
-            b.Picture(bmp + std::to_string(k) + "bck" + std::to_string(t) + ".bmp", 238, 80,
+    for (const TGameKindInfo& info : GameKinds())
+        for (int t = 1, k = Number(info.Kind); t <= kTopicCount; ++t)
+            b.Picture(info.TitlePicture + std::to_string(t) + ".bmp", 238, 80,
                       GameKindName(k) + " screen",
                       "title strip: " + GameKindName(k) + ", \"" + TopicTitle(t) + "\"",
                       [k, t](Canvas& c) {

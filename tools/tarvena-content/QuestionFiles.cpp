@@ -1,8 +1,10 @@
 #include "QuestionFiles.h"
 
 #include "Cp1250.h"
+#include "GameKinds.h"
 #include "ScrambleKey.h"
 #include "TextLines.h"
+#include "TopicGroups.h"
 
 #include <hunspell.hxx>
 
@@ -428,6 +430,13 @@ bool WriteBytes(const fs::path& path, const std::string& bytes, std::string& err
     return true;
 }
 
+// The game kind whose question file carries this letter; nullptr for none.
+const TGameKindInfo* GameKindOfLetter(char letter) {
+    for (const TGameKindInfo& info : GameKinds())
+        if (info.QuestionLetter != 0 && info.QuestionLetter == letter) return &info;
+    return nullptr;
+}
+
 struct SourceFile {
     int topic;
     char letter;
@@ -442,20 +451,18 @@ std::optional<SourceFile> ParseSourceName(const fs::path& path) {
     if (underscore == std::string::npos || underscore == 0 || underscore > 2) return std::nullopt;
     if (name.substr(underscore + 2) != ".txt") return std::nullopt;
     char letter = name[underscore + 1];
-    if (letter != 'a' && letter != 'b' && letter != 'c') return std::nullopt;
+    if (!GameKindOfLetter(letter)) return std::nullopt;
     std::string digits = name.substr(0, underscore);
     if (digits[0] == '0' ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     int topic = std::stoi(digits);
-    if (topic > 18) return std::nullopt;
+    if (topic > kTopicCount) return std::nullopt;
     return SourceFile{topic, letter, path};
 }
 
 QuestionKind KindOf(char letter) {
-    return letter == 'a'   ? QuestionKind::Test
-           : letter == 'b' ? QuestionKind::Matching
-                           : QuestionKind::TrueFalse;
+    return static_cast<QuestionKind>(Number(GameKindOfLetter(letter)->Kind));
 }
 
 } // namespace
@@ -596,7 +603,8 @@ bool CheckSources(const std::vector<SourceFile>& sources, const fs::path& instal
         if (!ParseQuestionSource(KindOf(source.letter), text, source.path.string(), lines, count,
                                  error, checks))
             return false;
-        std::string name = std::to_string(source.topic) + "_" + source.letter + ".dat";
+        const std::string name =
+            QuestionFileName("", source.topic, GameKindOfLetter(source.letter)->Kind);
         outputs.push_back({installDir / name, EncodeQuestionFile(lines), count,
                            CountNoun(KindOf(source.letter))});
     }

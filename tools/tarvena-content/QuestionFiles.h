@@ -11,6 +11,8 @@
 //    may stand only between questions);
 //  - texts neither begin nor end with a blank and hold no control characters;
 //  - the truth digit of a statement is 1 or 0, followed by one space.
+#include "GameKinds.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,10 +20,12 @@
 #include <string_view>
 #include <vector>
 
+// The kinds of game that read a question file, numbered as the game kinds.
 enum class QuestionKind {
-    Test,     // N_a: groups of four lines (question, right answer, two wrong answers)
-    Matching, // N_b: "question,answer"
-    TrueFalse // N_c: truth digit, separator, statement
+    // N_a: groups of four lines (question, right answer, two wrong answers)
+    Test = Number(TGameKind::Test),
+    Matching = Number(TGameKind::Matching),   // N_b: "question,answer"
+    TrueFalse = Number(TGameKind::TrueFalse), // N_c: truth digit, separator, statement
 };
 
 // The longest game asks 20 questions and draws them without repetition.
