@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 #include <vector>
 
@@ -32,11 +33,15 @@ std::u32string FoldAll(const std::string& name) {
     return s;
 }
 
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
 std::vector<std::string> Components(const std::string& text) {
     std::vector<std::string> parts;
     std::string cur;
     for (char ch : text) {
-        if (ch == '\\' || ch == '/') {
+        if (IsSeparator(ch)) {
             if (!cur.empty()) parts.push_back(cur);
             cur.clear();
         } else {
@@ -57,39 +62,73 @@ bool Exists(const fs::path& p) {
 // letter case.
 std::optional<std::string> FindEntry(const fs::path& dir, const std::string& name) {
     if (name == "." || name == "..") return name;
-    if (Exists(dir / name)) return name;
+    if (Exists(dir / paths::FromUtf8(name))) return name;
     std::u32string wanted = FoldAll(name);
     std::vector<std::string> matches;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
+        std::string entry = paths::ToUtf8(it->path().filename());
         if (FoldAll(entry) == wanted) matches.push_back(entry);
     }
     if (matches.empty()) return std::nullopt;
     return *std::min_element(matches.begin(), matches.end());
 }
 
-fs::path Start(const std::string& text) {
-    if (!text.empty() && (text[0] == '/' || text[0] == '\\')) return fs::path("/");
+// The root the text starts from, and in `rest` where its components begin: a
+// separator means the root ("/"; on Windows the current drive's), Windows also
+// has drive letters ("C:\\", "C:") and shares ("\\\\server\\share"); anything else
+// starts in the working folder.
+fs::path Start(const std::string& text, std::size_t& rest) {
+    rest = 0;
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
-    return ec ? fs::path(".") : cwd;
+    if (ec) cwd = ".";
+#ifdef _WIN32
+    if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        rest = 2;
+        if (text.size() > 2 && IsSeparator(text[2]))
+            return paths::FromUtf8(text.substr(0, 2) + "\\");
+        return paths::FromUtf8(text.substr(0, 2));
+    }
+    if (text.size() >= 2 && IsSeparator(text[0]) && IsSeparator(text[1])) {
+        // \\server\share: both names belong to the root.
+        std::size_t at = 2;
+        for (int name = 0; name < 2; ++name) {
+            while (at < text.size() && !IsSeparator(text[at]))
+                ++at;
+            if (name == 0 && at < text.size()) ++at;
+        }
+        rest = at;
+        return paths::FromUtf8(text.substr(0, at) + "\\");
+    }
+    if (!text.empty() && IsSeparator(text[0])) return cwd.root_path();
+#else
+    if (!text.empty() && IsSeparator(text[0])) return fs::path("/");
+#endif
+    return cwd;
+}
+
+std::size_t ComponentCount(const std::string& text) {
+    std::size_t rest = 0;
+    Start(text, rest);
+    return Components(text.substr(rest)).size();
 }
 
 // Walks the components; `missing` receives the index of the first component that
 // does not exist (or the count when all do).
 fs::path Walk(const std::string& text, std::size_t& missing) {
-    std::vector<std::string> parts = Components(text);
-    fs::path p = Start(text);
+    std::size_t rest = 0;
+    fs::path p = Start(text, rest);
+    std::vector<std::string> parts = Components(text.substr(rest));
     std::size_t i = 0;
     for (; i < parts.size(); ++i) {
         auto entry = FindEntry(p, parts[i]);
         if (!entry) break;
-        p /= *entry;
+        p /= paths::FromUtf8(*entry);
     }
     missing = i;
     for (; i < parts.size(); ++i)
-        p /= parts[i];
+        p /= paths::FromUtf8(parts[i]);
     return p;
 }
 
@@ -97,11 +136,20 @@ fs::path Walk(const std::string& text, std::size_t& missing) {
 
 namespace paths {
 
+fs::path FromUtf8(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string ToUtf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::optional<fs::path> Resolve(const std::string& text) {
     if (text.empty()) return std::nullopt;
     std::size_t missing = 0;
     fs::path p = Walk(text, missing);
-    if (missing != Components(text).size()) return std::nullopt;
+    if (missing != ComponentCount(text)) return std::nullopt;
     if (!Exists(p)) return std::nullopt;
     return p.lexically_normal();
 }

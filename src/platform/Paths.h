@@ -16,6 +16,12 @@ std::optional<std::filesystem::path> Resolve(const std::string& text);
 // and keeps the rest as written. Never fails.
 std::filesystem::path ForWriting(const std::string& text);
 
+// The file-system path of UTF-8 text and back. Windows keeps paths in UTF-16,
+// where a plain std::string would pass through the ANSI code page and lose
+// Czech letters; on POSIX both are the bytes as they are.
+std::filesystem::path FromUtf8(const std::string& text);
+std::string ToUtf8(const std::filesystem::path& path);
+
 bool FileExists(const std::string& text);
 bool DirectoryExists(const std::string& text);
 

@@ -35,3 +35,11 @@ namespace process {
 bool StartDetached(const std::vector<std::string>& argv);
 
 } // namespace process
+
+#ifdef _WIN32
+namespace process {
+// One argument as a Windows command line writes it, so that the program's
+// start-up code splits its command line back into the same arguments.
+std::wstring QuoteArgument(const std::wstring& argument);
+} // namespace process
+#endif

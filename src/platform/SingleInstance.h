@@ -1,6 +1,7 @@
 #pragma once
 // A named, per-user token that tells whether another copy runs. The kernel
 // drops it when the process ends, however it ends.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,6 @@ class NamedToken {
     NamedToken& operator=(const NamedToken&) = delete;
 
   private:
-    explicit NamedToken(int fd) : fd_(fd) {}
-    int fd_;
+    explicit NamedToken(std::intptr_t handle) : fd_(handle) {}
+    std::intptr_t fd_; // a descriptor, or a HANDLE on Windows
 };

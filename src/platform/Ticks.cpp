@@ -1,8 +1,7 @@
 #include "Ticks.h"
 
-#include <cerrno>
 #include <chrono>
-#include <ctime>
+#include <thread>
 
 namespace {
 std::uint64_t MonotonicNs() {
@@ -19,7 +18,5 @@ std::uint32_t RealTicks::Now() const {
 }
 
 void RealTicks::Sleep(std::uint32_t ms) {
-    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -1,0 +1,9 @@
+#pragma once
+// What the file rules of every system share.
+#include <string>
+
+namespace files::detail {
+// ".<file>.XXXXXX" as WriteAtomically names its temporary files, for the kinds
+// of file it writes (tables, data, programs).
+bool IsTemporaryName(const std::string& name);
+} // namespace files::detail
