@@ -37,3 +37,7 @@ find_program(TARVENA_WINE NAMES wine wine64)
 if(TARVENA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TARVENA_WINE})
 endif()
+
+# zlib goes into the programs (Debian's libz-mingw-w64-dev also has a DLL).
+set(ZLIB_LIBRARY /usr/${TARVENA_MINGW_TRIPLE}/lib/libz.a CACHE FILEPATH "")
+set(ZLIB_INCLUDE_DIR /usr/${TARVENA_MINGW_TRIPLE}/include CACHE PATH "")

@@ -1,4 +1,5 @@
 // PNG files for screenshots and expected pictures of tests.
+#include "Files.h"
 #include "Graphics.h"
 #include "Paths.h"
 #include "PixelStore.h"
@@ -30,21 +31,31 @@ void SavePng(const TBitmap& bitmap, const std::string& path) {
     image.width = png_uint_32(w);
     image.height = png_uint_32(h);
     image.format = PNG_FORMAT_RGB;
-    const std::string file = paths::ForWriting(path).string();
-    if (!png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr)) {
+    // Encoded in memory and saved under the file rules (names with Czech
+    // letters included, on every system).
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
         const std::string why = image.message;
         png_image_free(&image);
         throw EFCreateError(path, why);
     }
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        throw EFCreateError(path, why);
+    }
+    bytes.resize(size);
+    files::WriteAtomically(path, bytes);
 }
 
 TBitmap LoadPng(const std::string& path) {
-    auto file = paths::Resolve(path);
-    if (!file) throw EFOpenError(path, "The file does not exist.");
+    if (!paths::Resolve(path)) throw EFOpenError(path, "The file does not exist.");
+    const std::vector<std::uint8_t> bytes = files::ReadAll(path, files::MaxPicture);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file->c_str()))
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw EInvalidGraphic("PNG image is not valid: \"" + path + "\" (" + image.message + ")");
     if (image.width == 0 || image.height == 0 || image.width > png_uint_32(kMaxPictureSide) ||
         image.height > png_uint_32(kMaxPictureSide)) {

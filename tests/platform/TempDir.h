@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,10 +12,24 @@
 class TempDir {
   public:
     TempDir() {
+#ifdef _WIN32
+        // No mkdtemp: a random name, created only when it is new.
+        std::random_device seed;
+        for (int attempt = 0;; ++attempt) {
+            auto p =
+                std::filesystem::temp_directory_path() / ("tarvena-test-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(p)) {
+                path_ = p;
+                break;
+            }
+            if (attempt == 100) std::abort();
+        }
+#else
         std::string tmpl =
             (std::filesystem::temp_directory_path() / "tarvena-test-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
+#endif
     }
     ~TempDir() {
         std::error_code ec;
@@ -23,8 +38,12 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
+    const std::filesystem::path& path() const {
+        return path_;
+    }
+    std::string str() const {
+        return path_.string();
+    }
 
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) const {
         auto p = path_ / relative;
