@@ -30,6 +30,11 @@ PACKAGES=(
   # print through a private print server to a PDF queue and read the PDFs back
   xdg-user-dirs xdg-utils
   cups printer-driver-cups-pdf poppler-utils
+  # the Windows build: mingw-w64 (GCC with POSIX threads), what its libraries
+  # are built with from Debian's sources, GoogleTest's source, wine for its
+  # tests, NSIS for its installer
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm dpkg-dev
+  googletest wine wine64 nsis
   # the desktop entries and AppStream metainfo of the package are checked by their validators
   desktop-file-utils appstream
   # the teacher's overview is checked in a real browser

@@ -3,7 +3,7 @@
 # libjpeg-turbo, libpng) for mingw-w64 from Debian's own source packages, at
 # pinned versions, into a prefix outside the repository:
 #   ${TARVENA_MINGW_PREFIX:-${XDG_CACHE_HOME:-~/.cache}/tarvena/mingw}
-# A prefix built from the same pins is kept and the script ends at once. zlib
+# A library already built there from the same pin and options is kept. zlib
 # is Debian's libz-mingw-w64-dev. The machine's own apt setup is not touched:
 # the source index is fetched with a private apt configuration.
 set -euo pipefail
@@ -22,11 +22,34 @@ PINS=(
 TRIPLE=x86_64-w64-mingw32
 CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/tarvena
 PREFIX=${TARVENA_MINGW_PREFIX:-$CACHE/mingw}
-STAMP="$PREFIX/.pins"
-WANTED="$(printf '%s\n' "${PINS[@]}" "$(sha256sum "$0" | cut -c1-64)")"
-
-if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANTED" ]; then
-  echo "windows-deps: libraries already built in $PREFIX"
+# Each library: its source package and its CMake options. A library already
+# built into the prefix from the same pin and options is kept.
+ZLIB="-DZLIB_LIBRARY=/usr/$TRIPLE/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$TRIPLE/include"
+WINLIBS="-lkernel32 -luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32"
+LIBRARIES=(libjpeg-turbo libpng1.6 freetype libsdl2 libsdl2-ttf)
+options() {
+  case $1 in
+    libjpeg-turbo) echo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm ;;
+    libpng1.6) echo -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF $ZLIB ;;
+    freetype) echo -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+                   -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON $ZLIB ;;
+    libsdl2) echo -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF ;;
+    # The font engine goes inside SDL2_ttf.dll, with FreeType and zlib.
+    libsdl2-ttf) echo -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+                      -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a" \
+                      -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2" \
+                      -DCMAKE_SHARED_LINKER_FLAGS=-static-libgcc ;;
+  esac
+}
+version_of() { local pin; for pin in "${PINS[@]}"; do [ "${pin%%=*}" = "$1" ] && echo "${pin#*=}"; done; return 0; }
+STAMPS=$PREFIX/.built
+key() { echo "$(version_of "$1") $(options "$1")"; }
+todo=()
+for lib in "${LIBRARIES[@]}"; do
+  [ "$(cat "$STAMPS/$lib" 2>/dev/null)" = "$(key "$lib")" ] || todo+=("$lib")
+done
+if [ ${#todo[@]} -eq 0 ]; then
+  echo "windows-deps: libraries up to date in $PREFIX"
   exit 0
 fi
 
@@ -43,62 +66,45 @@ start=$(date +%s)
 # A private apt: its own source list (deb-src only), lists and cache.
 APTDIR=$CACHE/apt
 mkdir -p "$APTDIR/lists/partial" "$APTDIR/cache/archives/partial" "$APTDIR/parts"
-cat > "$APTDIR/sources.list" <<'EOF'
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
-EOF
+KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
+{
+  echo "deb-src [signed-by=$KEYRING] http://deb.debian.org/debian bookworm main"
+  echo "deb-src [signed-by=$KEYRING] http://deb.debian.org/debian bookworm-updates main"
+  echo "deb-src [signed-by=$KEYRING] http://deb.debian.org/debian-security bookworm-security main"
+} > "$APTDIR/sources.list"
 APT=(-o "Dir::Etc::SourceList=$APTDIR/sources.list" -o "Dir::Etc::SourceParts=$APTDIR/parts"
      -o "Dir::State::Lists=$APTDIR/lists" -o "Dir::Cache=$APTDIR/cache"
      -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
-echo "windows-deps: fetching the source index"
-apt-get "${APT[@]}" -qq update
 SRC=$CACHE/sources
-mkdir -p "$SRC"
-(cd "$SRC" && apt-get "${APT[@]}" -qq source --download-only "${PINS[@]}")
+mkdir -p "$SRC" "$PREFIX" "$STAMPS"
+fetch=()
+for lib in "${todo[@]}"; do
+  version=$(version_of "$lib")
+  [ -f "$SRC/${lib}_${version#*:}.dsc" ] || fetch+=("$lib=$version")
+done
+if [ ${#fetch[@]} -gt 0 ]; then
+  echo "windows-deps: fetching the sources of ${fetch[*]}"
+  apt-get "${APT[@]}" -qq update
+  (cd "$SRC" && apt-get "${APT[@]}" -qq source --download-only "${fetch[@]}")
+fi
 
-# Unpacks a source package with Debian's patches applied; prints its folder.
-unpack() {
-  local name=$1 version=${2#*:}
-  local dsc="$SRC/${name}_${version}.dsc"
-  dpkg-source --no-check -x "$dsc" "$WORK/$name" >/dev/null
-  echo "$WORK/$name"
-}
-
-rm -rf "$PREFIX"
-mkdir -p "$PREFIX"
-CMAKE_COMMON=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake"
-              -DTARVENA_MINGW_PREFIX="$PREFIX" -DCMAKE_INSTALL_PREFIX="$PREFIX"
-              -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_BUILD_TYPE=Release
-              -DCMAKE_C_FLAGS="-O2" -Wno-dev)
-ZLIB=(-DZLIB_LIBRARY=/usr/$TRIPLE/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/$TRIPLE/include)
-
-build() { # name, source folder, cmake options...
-  local name=$1 dir=$2
-  shift 2
-  echo "windows-deps: building $name"
-  cmake -S "$dir" -B "$WORK/build-$name" "${CMAKE_COMMON[@]}" "$@" > "$WORK/$name.log" 2>&1 &&
-    cmake --build "$WORK/build-$name" -j "$JOBS" >> "$WORK/$name.log" 2>&1 &&
-    cmake --install "$WORK/build-$name" >> "$WORK/$name.log" 2>&1 ||
-    { tail -40 "$WORK/$name.log" >&2; echo "windows-deps: $name failed" >&2; exit 1; }
-}
-
-version_of() { local pin; for pin in "${PINS[@]}"; do [ "${pin%%=*}" = "$1" ] && echo "${pin#*=}"; done; }
-
-build libjpeg-turbo "$(unpack libjpeg-turbo "$(version_of libjpeg-turbo)")" \
-  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm
-build libpng "$(unpack libpng1.6 "$(version_of libpng1.6)")" \
-  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF "${ZLIB[@]}"
-build freetype "$(unpack freetype "$(version_of freetype)")" \
-  -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
-  -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON "${ZLIB[@]}"
-build SDL2 "$(unpack libsdl2 "$(version_of libsdl2)")" \
-  -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
-# The font engine goes inside SDL2_ttf.dll with FreeType and zlib.
-build SDL2_ttf "$(unpack libsdl2-ttf "$(version_of libsdl2-ttf)")" \
-  -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-  -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2" \
-  -DCMAKE_SHARED_LINKER_FLAGS="/usr/$TRIPLE/lib/libz.a -static-libgcc"
-
-echo "$WANTED" > "$STAMP"
+for lib in "${todo[@]}"; do
+  version=$(version_of "$lib")
+  echo "windows-deps: building $lib $version"
+  # Debian's patches applied, as in Debian's own build.
+  dpkg-source --no-check -x "$SRC/${lib}_${version#*:}.dsc" "$WORK/$lib" >/dev/null
+  # shellcheck disable=SC2046 # the options are words
+  { cmake -S "$WORK/$lib" -B "$WORK/build-$lib" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DTARVENA_MINGW_PREFIX="$PREFIX" \
+      -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_STANDARD_LIBRARIES="/usr/$TRIPLE/lib/libz.a $WINLIBS" -Wno-dev $(options "$lib") &&
+    cmake --build "$WORK/build-$lib" -j "$JOBS" && cmake --install "$WORK/build-$lib"; } \
+    > "$WORK/$lib.log" 2>&1 ||
+    { tail -40 "$WORK/$lib.log" >&2; echo "windows-deps: $lib failed" >&2; exit 1; }
+  # The licences go with the libraries that are shipped.
+  mkdir -p "$PREFIX/share/licences"
+  cp "$WORK/$lib/debian/copyright" "$PREFIX/share/licences/$lib.txt"
+  key "$lib" > "$STAMPS/$lib"
+  rm -rf "$WORK/$lib" "$WORK/build-$lib"
+done
 echo "windows-deps: done in $(( $(date +%s) - start )) s, prefix $PREFIX"

@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (std::rename(temp.c_str(), argv[2]) != 0) {
+    // filesystem::rename replaces an older output on every system.
+    std::error_code renamed;
+    std::filesystem::rename(temp, argv[2], renamed);
+    if (renamed) {
         std::fprintf(stderr, "oprava-embed: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -5,6 +5,8 @@
 #include <string>
 
 namespace localefmt {
+// The local calendar time of `t` (safe from any thread).
+std::tm LocalTime(std::time_t t);
 std::string ShortDate(const std::tm& t);
 std::string ShortTime(const std::tm& t);
 } // namespace localefmt

@@ -1,6 +1,7 @@
 #include "UTabulka.h"
 
 #include "Exception.h"
+#include "LocaleFormat.h"
 #include "MessageBoxFlags.h"
 #include "ResultsLogic.h"
 #include "UMisc.h"
@@ -106,7 +107,7 @@ void TwndTabulka::AddResult() {
     input.WrongCount = WrongCount;
     input.HdPath = HdPath;
     const std::time_t now = std::time(nullptr);
-    localtime_r(&now, &input.Now);
+    input.Now = localefmt::LocalTime(now);
     if (state_->table.GradesAreDefault && !state_->gradesNoticeShown) {
         state_->gradesNoticeShown = true;
         Application->MessageBox(results::DefaultGradesNotice, kProgramTitle, MB_ICONINFORMATION);

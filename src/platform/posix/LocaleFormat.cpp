@@ -72,6 +72,12 @@ std::string Format(const char* fmt, const std::tm& t, locale_t loc) {
 
 namespace localefmt {
 
+std::tm LocalTime(std::time_t t) {
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    return local;
+}
+
 std::string ShortDate(const std::tm& t) {
     const Formats& f = TheFormats();
     return Format(f.date.c_str(), t, f.locale);

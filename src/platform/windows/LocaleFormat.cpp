@@ -67,6 +67,12 @@ std::string Time(const std::tm& t, const std::string& locale) {
 
 namespace localefmt {
 
+std::tm LocalTime(std::time_t t) {
+    std::tm local{};
+    ::localtime_s(&local, &t);
+    return local;
+}
+
 std::string ShortDate(const std::tm& t) {
     return Date(t, {});
 }

@@ -1,7 +1,15 @@
 #include "FontEngine.h"
 
 #include <SDL_ttf.h>
+#ifdef _WIN32
+#include "Paths.h"
+#include "SystemFolder.h"
+
+#include <SDL.h>
+#include <filesystem>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +21,38 @@
 namespace fontengine {
 namespace {
 
+#ifdef _WIN32
+// Windows has no fontconfig: the fonts are looked up by file name, first in
+// the "fonts" folder beside the program (the installer puts the free fonts
+// there, so every computer draws the same), then in the system's font folder.
+std::string Match(const char* family, bool bold) {
+    struct Files {
+        const char* family;
+        const char* regular;
+        const char* bold;
+    };
+    static constexpr Files kFiles[] = {
+        {"Liberation Sans", "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"},
+        {"DejaVu Sans", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+        {nullptr, "arial.ttf", "arialbd.ttf"}};
+    std::vector<std::filesystem::path> folders;
+    if (char* base = SDL_GetBasePath()) {
+        folders.push_back(paths::FromUtf8(base) / "fonts");
+        SDL_free(base);
+    }
+    folders.push_back(SystemFolder() / "Fonts");
+    for (const Files& f : kFiles) {
+        if ((family == nullptr) != (f.family == nullptr)) continue;
+        if (family && strcasecmp(family, f.family) != 0) continue;
+        for (const auto& folder : folders) {
+            const auto file = folder / (bold ? f.bold : f.regular);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) return paths::ToUtf8(file);
+        }
+    }
+    return {};
+}
+#else
 // Letters a Czech text needs beyond ASCII; a font lacking any of them is passed over.
 constexpr FcChar32 kCzech[] = {0x00E1, 0x00E9, 0x00ED, 0x00F3, 0x00FA, 0x00FD, 0x010D,
                                0x010F, 0x011B, 0x0148, 0x0159, 0x0161, 0x0165, 0x016F,
@@ -56,6 +96,7 @@ std::string Match(const char* family, bool bold) {
     FcPatternDestroy(pat);
     return file;
 }
+#endif
 
 struct Choice {
     std::string file;
@@ -75,7 +116,9 @@ struct Engine {
     static constexpr std::size_t kBudget = 16u << 20;
 
     Engine() {
+#ifndef _WIN32
         FcInit();
+#endif
         for (const char* family :
              {"Liberation Sans", "DejaVu Sans", static_cast<const char*>(nullptr)}) {
             regular.file = Match(family, false);

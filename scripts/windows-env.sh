@@ -1,0 +1,26 @@
+# Sourced by the scripts/windows-*.sh: where the Windows build and its wine
+# live, and how wine is started so that nothing waits on a dialog or a
+# lingering service.
+TARVENA_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/tarvena
+export TARVENA_MINGW_PREFIX=${TARVENA_MINGW_PREFIX:-$TARVENA_CACHE/mingw}
+WIN_BUILD_DIR=${WIN_BUILD_DIR:-build-windows}
+# A wine prefix of the project's own; no Mono or Gecko installer prompts.
+export WINEPREFIX=${WINEPREFIX:-$TARVENA_CACHE/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win64
+
+# A persistent wineserver and a prepared prefix before anything runs: without
+# them the first program under ctest leaves wine's services holding its pipe.
+windows_wine_start() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineserver -p
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "windows: preparing the wine prefix $WINEPREFIX"
+  fi
+  DISPLAY= timeout 300 wineboot -i >/dev/null 2>&1 || true
+}
+
+windows_wine_stop() {
+  wineserver -k 2>/dev/null || true
+}

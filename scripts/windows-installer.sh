@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Makes the Windows installer on a Debian 12 machine, from nothing but this
+# checkout: installs the packages, builds the mingw libraries (cached), cross-
+# builds geotarv.exe and Oprava.exe, generates the media and the installation
+# folder with the (native) content tool, and packs everything with NSIS into
+#   $WIN_BUILD_DIR/Tarvena-Zemepis-Setup.exe   (default build-windows)
+# The native build folder is $BUILD_DIR (default build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+scripts/install-deps.sh
+. scripts/windows-env.sh
+BUILD_DIR=${BUILD_DIR:-build}
+TRIPLE=x86_64-w64-mingw32
+
+scripts/windows-build.sh geotarv Oprava
+# The content tool runs here, natively.
+scripts/build.sh tarvena-content
+
+STAGE=$ROOT/$WIN_BUILD_DIR/installer-stage
+rm -rf "$STAGE"
+mkdir -p "$STAGE"/{program/fonts,media,questions,school}
+echo "windows-installer: generating the media and the installation folder"
+MAPS_DIR=$ROOT/$BUILD_DIR/maps scripts/generate-content.sh \
+  "$BUILD_DIR/tools/tarvena-content/tarvena-content" "$STAGE/media" "$STAGE/template"
+
+# The school's data (result tables, log, grade ranges) is installed only where
+# it is missing; the question and task files are always brought up to date.
+TARVENA_SETUP_WHO=windows-installer
+. packaging/tarvena-setup.sh
+for file in "$STAGE/template"/*; do
+  name=${file##*/}
+  if tarvena_is_school_data "$name"; then cp "$file" "$STAGE/school/"; else cp "$file" "$STAGE/questions/"; fi
+done
+rm -rf "$STAGE/template"
+
+# The programs, without their symbols; the two SDL libraries beside them; the
+# free fonts the quiz draws with on every system, with their licence.
+for exe in geotarv Oprava; do
+  found=$(find "$WIN_BUILD_DIR/src" -name "$exe.exe" -type f | head -1)
+  [ -n "$found" ] || { echo "windows-installer: $exe.exe was not built" >&2; exit 1; }
+  $TRIPLE-strip -o "$STAGE/program/$exe.exe" "$found"
+done
+cp "$TARVENA_MINGW_PREFIX/bin/SDL2.dll" "$TARVENA_MINGW_PREFIX/bin/SDL2_ttf.dll" "$STAGE/program/"
+$TRIPLE-strip "$STAGE/program/SDL2.dll" "$STAGE/program/SDL2_ttf.dll"
+FONTS=/usr/share/fonts/truetype/liberation2
+cp "$FONTS/LiberationSans-Regular.ttf" "$FONTS/LiberationSans-Bold.ttf" "$STAGE/program/fonts/"
+cp /usr/share/doc/fonts-liberation2/copyright "$STAGE/program/fonts/LICENCE.txt"
+
+# What the uninstaller removes by name (the school's data is decided apart).
+{
+  for f in "$STAGE/program"/*; do
+    [ -f "$f" ] && printf 'Delete "$INSTDIR\\%s"\n' "${f##*/}"
+  done
+  for f in "$STAGE/questions"/*; do printf 'Delete "$INSTDIR\\%s"\n' "${f##*/}"; done
+} > "$STAGE/files.nsh"
+
+OUT=$ROOT/$WIN_BUILD_DIR/Tarvena-Zemepis-Setup.exe
+VERSION=$(git describe --tags --always 2>/dev/null || echo 1.0)
+echo "windows-installer: packing $OUT"
+makensis -V2 -DSTAGE="$STAGE" -DOUTFILE="$OUT" -DVERSION="$VERSION" packaging/windows/tarvena.nsi
+echo "windows-installer: $OUT ($(du -h "$OUT" | cut -f1))"

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The Windows smoke test, under wine on a private Xvfb: the installer runs
+# silently into a fresh wine prefix; the quiz starts from the installed folder;
+# its title page, topic screen and setup screen are compared pixel for pixel
+# with the Linux build's golden pictures (tests/golden); the quit question is
+# answered and the quiz must end by itself; a silent uninstall removes the
+# programs and keeps the pupils' results. Pictures seen are kept in
+# $WIN_BUILD_DIR/smoke. Needs the installer (scripts/windows-installer.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+. scripts/windows-env.sh
+SETUP=$ROOT/$WIN_BUILD_DIR/Tarvena-Zemepis-Setup.exe
+[ -f "$SETUP" ] || { echo "windows-smoke: no installer; run scripts/windows-installer.sh" >&2; exit 1; }
+OUT=$ROOT/$WIN_BUILD_DIR/smoke
+rm -rf "$OUT"
+mkdir -p "$OUT"
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvena-smoke.XXXXXX")
+export WINEPREFIX=$SCRATCH/wine
+XVFB_PID=
+QUIZ_PID=
+finish() {
+  [ -n "$QUIZ_PID" ] && kill "$QUIZ_PID" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$SCRATCH"
+}
+trap finish EXIT
+fail() { echo "windows-smoke: FAILED: $*" >&2; exit 1; }
+step() { echo "windows-smoke: $*"; }
+
+step "preparing a fresh wine prefix"
+windows_wine_start
+C=$WINEPREFIX/drive_c
+
+step "installing silently"
+timeout 300 wine "$SETUP" /S || fail "the installer ended with $?"
+wineserver -w
+for f in geotarv.exe Oprava.exe SDL2.dll SDL2_ttf.dll fonts/LiberationSans-Regular.ttf \
+         Znamky.dat Vysledky.dat 1_a.res 1_a.dat Odinstalovat.exe media/BMP/title.bmp; do
+  [ -n "$(find "$C/Tarvena" -ipath "$C/Tarvena/$f" -print -quit)" ] || fail "$f was not installed"
+done
+INI=$(find "$C/windows" -maxdepth 1 -iname TARVENA.INI -print -quit)
+[ -n "$INI" ] || fail "TARVENA.INI was not written to the Windows folder"
+tr -d '\r' < "$INI" | grep -qx 'CD=C:\\Tarvena\\media\\' || fail "TARVENA.INI: $(cat "$INI")"
+tr -d '\r' < "$INI" | grep -qx 'HD=C:\\Tarvena\\' || fail "TARVENA.INI: $(cat "$INI")"
+find "$C/users" -iname 'Tarvena Zem*.lnk' | grep -q . || fail "no Start-menu entry"
+
+step "starting the quiz on Xvfb"
+for n in $(seq 90 140); do [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NO=$n; break; }; done
+Xvfb ":$DISPLAY_NO" -screen 0 640x480x24 -nolisten tcp -noreset >"$OUT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=:$DISPLAY_NO
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+(cd "$C/Tarvena" && exec wine 'C:\Tarvena\geotarv.exe') >"$OUT/geotarv.log" 2>&1 &
+QUIZ_PID=$!
+
+# Waits until the screen matches tests/golden/NAME.png (60 s at most).
+matches() {
+  local name=$1 differ=
+  for _ in $(seq 120); do
+    import -display "$DISPLAY" -window root "$OUT/$name.png" 2>/dev/null || true
+    differ=$(compare -metric AE "$OUT/$name.png" "tests/golden/$name.png" null: 2>&1 || true)
+    [ "$differ" = 0 ] && { step "$name: the same as on Linux"; return 0; }
+    kill -0 "$QUIZ_PID" 2>/dev/null || fail "the quiz ended before $name (see $OUT/geotarv.log)"
+    sleep 0.5
+  done
+  compare "$OUT/$name.png" "tests/golden/$name.png" "$OUT/$name-diff.png" 2>/dev/null || true
+  fail "$name: $differ pixels differ from tests/golden/$name.png (see $OUT)"
+}
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; xdotool mousemove 320 470; }
+
+xdotool mousemove 320 470
+matches title
+click 316 120 # away from the help window: the topic screen
+matches topics
+click 158 166 # group 1
+click 483 180 # its first topic: the setup screen
+matches setup
+click 591 42 # back to the topics
+click 591 42 # the end button: the quit question
+sleep 2
+import -display "$DISPLAY" -window root "$OUT/quit-question.png"
+xdotool key Return # "Ano"
+for _ in $(seq 60); do kill -0 "$QUIZ_PID" 2>/dev/null || break; sleep 0.5; done
+kill -0 "$QUIZ_PID" 2>/dev/null && fail "the quiz did not end after the quit question"
+wait "$QUIZ_PID" && status=0 || status=$?
+QUIZ_PID=
+[ "$status" = 0 ] || fail "the quiz ended with $status"
+step "the quit question ended the quiz"
+
+step "uninstalling silently"
+echo "result" > "$C/Tarvena/1_a.res"
+timeout 120 wine 'C:\Tarvena\Odinstalovat.exe' /S || fail "the uninstaller ended with $?"
+wineserver -w
+for _ in $(seq 40); do [ -f "$C/Tarvena/geotarv.exe" ] || break; sleep 0.5; done
+[ ! -f "$C/Tarvena/geotarv.exe" ] || fail "geotarv.exe is still there"
+[ ! -d "$C/Tarvena/media" ] || fail "the media are still there"
+[ "$(cat "$C/Tarvena/1_a.res")" = result ] || fail "the pupils' results were removed"
+[ -z "$(find "$C/windows" -maxdepth 1 -iname TARVENA.INI)" ] || fail "TARVENA.INI is still there"
+step "passed"
