@@ -32,10 +32,20 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} ${TARVENA_MINGW_PREFIX}/lib/pkgconfig:/usr/${TARVENA_MINGW_TRIPLE}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Tests run under wine.
+# Tests run under wine, in the project's own prefix (scripts/windows-env.sh
+# prepares it and starts a persistent wineserver), quietly and without the
+# Mono or Gecko installers.
 find_program(TARVENA_WINE NAMES wine wine64)
 if(TARVENA_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TARVENA_WINE})
+  if(DEFINED ENV{WINEPREFIX})
+    set(TARVENA_WINEPREFIX $ENV{WINEPREFIX})
+  elseif(DEFINED ENV{XDG_CACHE_HOME})
+    set(TARVENA_WINEPREFIX $ENV{XDG_CACHE_HOME}/tarvena/wine)
+  else()
+    set(TARVENA_WINEPREFIX $ENV{HOME}/.cache/tarvena/wine)
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${TARVENA_WINEPREFIX} WINEDEBUG=-all
+      WINEDLLOVERRIDES=mscoree,mshtml= WINEARCH=win64 ${TARVENA_WINE})
 endif()
 
 # zlib goes into the programs (Debian's libz-mingw-w64-dev also has a DLL).

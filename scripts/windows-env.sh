@@ -13,7 +13,7 @@ export WINEARCH=win64
 # A persistent wineserver and a prepared prefix before anything runs: without
 # them the first program under ctest leaves wine's services holding its pipe.
 windows_wine_start() {
-  mkdir -p "$(dirname "$WINEPREFIX")"
+  mkdir -p "$WINEPREFIX"
   wineserver -p
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "windows: preparing the wine prefix $WINEPREFIX"

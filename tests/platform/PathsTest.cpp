@@ -1,10 +1,30 @@
 #include "Paths.h"
 #include "TempDir.h"
 
+#include <cwctype>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+// The same file or folder: on Linux the very names on disk; on Windows, whose
+// file system matches names without regard to case itself, any spelling of
+// them (the lookup leaves that to the system rather than fight it).
+::testing::AssertionResult SamePath(const fs::path& seen, const fs::path& expected) {
+#ifdef _WIN32
+    auto fold = [](const fs::path& p) {
+        std::wstring s = p.lexically_normal().make_preferred().wstring();
+        for (wchar_t& c : s)
+            c = static_cast<wchar_t>(std::towlower(c));
+        return s;
+    };
+    if (fold(seen) == fold(expected)) return ::testing::AssertionSuccess();
+#else
+    if (seen == expected.lexically_normal()) return ::testing::AssertionSuccess();
+#endif
+    return ::testing::AssertionFailure() << seen << " is not " << expected;
+}
+} // namespace
 
 class PathsTest : public ::testing::Test {
   protected:
@@ -25,7 +45,7 @@ TEST_F(PathsTest, ComponentsMatchWithoutRegardToLetterCaseAndEitherSeparator) {
           "Bmp\\SETUP/Pokr1.Bmp", "BMP\\\\setup\\pokr1.bmp"}) {
         auto resolved = paths::Resolve(Text(text));
         ASSERT_TRUE(resolved) << text;
-        EXPECT_EQ(*resolved, expected) << text;
+        EXPECT_TRUE(SamePath(*resolved, expected)) << text;
     }
 }
 
@@ -40,6 +60,9 @@ TEST_F(PathsTest, AMissingComponentResolvesToNothing) {
 }
 
 TEST_F(PathsTest, AnExactMatchIsPreferredWhenNamesDifferOnlyInCase) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder cannot hold names that differ only in case";
+#endif
     dir.Write("pics/Map.bmp", "upper");
     dir.Write("pics/map.bmp", "lower");
     dir.Write("pics/MAP.bmp", "caps");
@@ -80,12 +103,13 @@ TEST_F(PathsTest, RelativeTextResolvesAgainstTheCurrentFolder) {
     bool dirExists = paths::DirectoryExists("SOUND\\");
     fs::current_path(old);
     ASSERT_TRUE(resolved);
-    EXPECT_EQ(fs::canonical(*resolved), fs::canonical(dir.path() / "BMP/setup/Pokr1.bmp"));
+    EXPECT_TRUE(fs::equivalent(*resolved, dir.path() / "BMP/setup/Pokr1.bmp"));
     EXPECT_TRUE(dirExists);
 }
 
 TEST_F(PathsTest, ForWritingResolvesExistingFoldersAndKeepsTheRestAsWritten) {
-    EXPECT_EQ(paths::ForWriting(Text("data\\New.res")), dir.path() / "Data/New.res");
-    EXPECT_EQ(paths::ForWriting(Text("DATA\\1_A.DAT")), dir.path() / "Data/1_a.dat");
-    EXPECT_EQ(paths::ForWriting(Text("data\\Sub\\x.res")), dir.path() / "Data/Sub/x.res");
+    EXPECT_TRUE(SamePath(paths::ForWriting(Text("data\\New.res")), dir.path() / "Data/New.res"));
+    EXPECT_TRUE(SamePath(paths::ForWriting(Text("DATA\\1_A.DAT")), dir.path() / "Data/1_a.dat"));
+    EXPECT_TRUE(
+        SamePath(paths::ForWriting(Text("data\\Sub\\x.res")), dir.path() / "Data/Sub/x.res"));
 }

@@ -45,14 +45,15 @@ class TempDir {
         return path_.string();
     }
 
+    // `relative` is UTF-8 (Windows would read a plain string in its ANSI code page).
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) const {
-        auto p = path_ / relative;
+        auto p = path_ / std::filesystem::path(std::u8string(relative.begin(), relative.end()));
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
     std::filesystem::path Mkdir(const std::string& relative) const {
-        auto p = path_ / relative;
+        auto p = path_ / std::filesystem::path(std::u8string(relative.begin(), relative.end()));
         std::filesystem::create_directories(p);
         return p;
     }
