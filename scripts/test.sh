@@ -7,3 +7,5 @@ scripts/check-format.sh
 scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+# The Windows build: cross-built with mingw-w64, its tests run under wine.
+scripts/windows-test.sh unit

@@ -35,7 +35,6 @@ C=$WINEPREFIX/drive_c
 
 step "installing silently"
 timeout 300 wine "$SETUP" /S || fail "the installer ended with $?"
-wineserver -w
 for f in geotarv.exe Oprava.exe SDL2.dll SDL2_ttf.dll fonts/LiberationSans-Regular.ttf \
          Znamky.dat Vysledky.dat 1_a.res 1_a.dat Odinstalovat.exe media/BMP/title.bmp; do
   [ -n "$(find "$C/Tarvena" -ipath "$C/Tarvena/$f" -print -quit)" ] || fail "$f was not installed"
@@ -44,7 +43,7 @@ INI=$(find "$C/windows" -maxdepth 1 -iname TARVENA.INI -print -quit)
 [ -n "$INI" ] || fail "TARVENA.INI was not written to the Windows folder"
 tr -d '\r' < "$INI" | grep -qx 'CD=C:\\Tarvena\\media\\' || fail "TARVENA.INI: $(cat "$INI")"
 tr -d '\r' < "$INI" | grep -qx 'HD=C:\\Tarvena\\' || fail "TARVENA.INI: $(cat "$INI")"
-find "$C/users" -iname 'Tarvena Zem*.lnk' | grep -q . || fail "no Start-menu entry"
+find "$C" -ipath '*Start Menu*' -iname 'Tarvena Zem*.lnk' | grep -q . || fail "no Start-menu entry"
 
 step "starting the quiz on Xvfb"
 for n in $(seq 90 140); do [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NO=$n; break; }; done
@@ -93,8 +92,9 @@ step "the quit question ended the quiz"
 step "uninstalling silently"
 echo "result" > "$C/Tarvena/1_a.res"
 timeout 120 wine 'C:\Tarvena\Odinstalovat.exe' /S || fail "the uninstaller ended with $?"
-wineserver -w
-for _ in $(seq 40); do [ -f "$C/Tarvena/geotarv.exe" ] || break; sleep 0.5; done
+# The uninstaller goes on in a copy of itself; wait for it.
+for _ in $(seq 60); do [ -f "$C/Tarvena/geotarv.exe" ] || [ -d "$C/Tarvena/media" ] || break; sleep 0.5; done
+sleep 1
 [ ! -f "$C/Tarvena/geotarv.exe" ] || fail "geotarv.exe is still there"
 [ ! -d "$C/Tarvena/media" ] || fail "the media are still there"
 [ "$(cat "$C/Tarvena/1_a.res")" = result ] || fail "the pupils' results were removed"

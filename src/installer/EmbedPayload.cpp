@@ -4,6 +4,7 @@
 #include "Payload.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>

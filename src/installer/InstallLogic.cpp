@@ -11,7 +11,7 @@ namespace installer {
 
 Installation FindInstallation(const std::filesystem::path& systemFolder) {
     Installation result;
-    auto file = paths::Resolve(systemFolder.string() + "/TARVENA.INI");
+    auto file = paths::Resolve(paths::ToUtf8(systemFolder) + "/TARVENA.INI");
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec)) return result;
     // A missing section reads as an empty HD, which gets the same message.

@@ -28,7 +28,7 @@ StartupFailure& StartupFailureHooks() {
 
 ConfigurationCheck CheckConfiguration(const std::filesystem::path& systemFolder) {
     ConfigurationCheck result;
-    auto file = paths::Resolve(systemFolder.string() + "/TARVENA.INI");
+    auto file = paths::Resolve(paths::ToUtf8(systemFolder) + "/TARVENA.INI");
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec)) return result;
     result.cd = profile::ReadString(*file, "ZEM", "CD", "");

@@ -22,7 +22,7 @@ std::string Normal(const fs::path& p) {
     std::error_code ec;
     fs::path a = fs::absolute(p, ec);
     if (ec) a = p;
-    std::string s = a.lexically_normal().string();
+    std::string s = paths::ToUtf8(a.lexically_normal());
     while (s.size() > 1 && s.back() == '/')
         s.pop_back();
     return s.empty() ? "/" : s;
@@ -344,7 +344,7 @@ bool TFolderDialog::OpenSubfolder(std::size_t index) {
 
 void TFolderDialog::GoUp() {
     if (folder_ == root_) return;
-    Open(fs::path(folder_).parent_path().string());
+    Open(paths::ToUtf8(paths::FromUtf8(folder_).parent_path()));
 }
 
 void TFolderDialog::Choose() {
@@ -371,7 +371,7 @@ void TFolderDialog::Refresh() {
     } else {
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             if (ec) break;
-            const std::string name = it->path().filename().string();
+            const std::string name = paths::ToUtf8(it->path().filename());
             // Hidden folders stay hidden, as in the desktop's own choosers.
             if (name.empty() || name.front() == '.') continue;
             std::error_code typeError;

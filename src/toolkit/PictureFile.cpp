@@ -69,7 +69,7 @@ std::shared_ptr<PixelStore> OpenPictureFile(const std::string& text) {
 
 std::FILE* ReopenPicture(const std::filesystem::path& file) noexcept {
     try {
-        const int fd = files::OpenForReading(file, files::MaxPicture, file.string());
+        const int fd = files::OpenForReading(file, files::MaxPicture, paths::ToUtf8(file));
         std::FILE* f = ::fdopen(fd, "rb");
         if (!f) ::close(fd);
         return f;

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The Windows part of the test command. `unit`: the cross-built platform and
+# logic tests under wine. `all` (the default): also the programs, the installer
+# and the smoke test under wine on Xvfb. Prints what each stage cost.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/windows-env.sh
+MODE=${1:-all}
+start=$(date +%s)
+if [ "$MODE" = unit ]; then
+  scripts/windows-build.sh platform_tests
+else
+  scripts/windows-build.sh geotarv Oprava platform_tests
+fi
+built=$(date +%s)
+windows_wine_start
+ctest --test-dir "$WIN_BUILD_DIR" --output-on-failure -j "$(nproc)"
+tested=$(date +%s)
+echo "windows: build $((built - start)) s, tests under wine $((tested - built)) s"
+[ "$MODE" = unit ] && exit 0
+scripts/windows-installer.sh
+packed=$(date +%s)
+scripts/windows-smoke.sh
+echo "windows: installer $((packed - tested)) s, smoke test $(( $(date +%s) - packed )) s"
