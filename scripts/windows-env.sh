@@ -14,7 +14,8 @@ export WINEARCH=win64
 # them the first program under ctest leaves wine's services holding its pipe.
 windows_wine_start() {
   mkdir -p "$WINEPREFIX"
-  wineserver -p
+  # Exits 2 when a persistent server for this prefix already runs.
+  wineserver -p 2>/dev/null || true
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "windows: preparing the wine prefix $WINEPREFIX"
   fi
