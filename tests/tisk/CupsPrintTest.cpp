@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,7 +66,9 @@ class CupsPrinting : public TiskFixture {
         ASSERT_EQ(::posix_spawn(&cupsd_, kCupsd, nullptr, nullptr, argv.data(), environ), 0);
         ASSERT_TRUE(WaitFor(
             [&] {
-                return Tool("lpstat", {"-h", socket_, "-r"}).exitCode == 0;
+                // Not lpstat -r: it ends with 0 whether or not the server
+                // answers. The server is up once its socket takes a call.
+                return Accepts(socket_);
             },
             std::chrono::seconds(30)))
             << "the print server did not start; see " << c << "/log/error_log";
@@ -72,7 +76,7 @@ class CupsPrinting : public TiskFixture {
         const auto add =
             Tool("lpadmin", {"-h", socket_, "-p", queue_, "-E", "-D", "Tiskárna ve třídě", "-v",
                              "cups-pdf:/" + queue_, "-P", kPdfModel});
-        ASSERT_EQ(add.exitCode, 0) << "lpadmin could not add the queue";
+        ASSERT_EQ(add.exitCode, 0) << "lpadmin could not add the queue: " << add.output;
         ASSERT_EQ(Tool("lpadmin", {"-h", socket_, "-d", queue_}).exitCode, 0);
         Set("CUPS_SERVER", socket_);
     }
@@ -92,6 +96,18 @@ class CupsPrinting : public TiskFixture {
         if (!tool) return {};
         args.insert(args.begin(), *tool);
         return process::RunCaptured(args);
+    }
+
+    static bool Accepts(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path) return false;
+        path.copy(address.sun_path, path.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return ok;
     }
 
     static int Pages(const std::filesystem::path& pdf) {

@@ -108,10 +108,14 @@ class TiskFixture : public ::testing::Test {
         auto message = reinterpret_cast<TiskMessageProcedure>(library->Symbol(kTiskMessageExport));
         EXPECT_TRUE(print && message);
         if (!print || !message) return outcome;
-        print(name.data(), static_cast<std::uint8_t>(topic), static_cast<std::uint8_t>(count));
-        char text[2048];
-        outcome.Flags = message(text, sizeof text);
-        outcome.Message = text;
+        // In a thread of its own: the print system's client library keeps the
+        // server it found per thread, and each test names a server of its own.
+        std::thread([&] {
+            print(name.data(), static_cast<std::uint8_t>(topic), static_cast<std::uint8_t>(count));
+            char text[2048];
+            outcome.Flags = message(text, sizeof text);
+            outcome.Message = text;
+        }).join();
         return outcome;
     }
 
