@@ -52,7 +52,10 @@ XVFB_PID=$!
 export DISPLAY=:$DISPLAY_NO
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-(cd "$C/Tarvena" && exec wine 'C:\Tarvena\geotarv.exe') >"$OUT/geotarv.log" 2>&1 &
+# In a wine desktop of the screen's size: wine's own idea of a bare X
+# server's size is not the screen's, and the quiz fills the size it is told.
+(cd "$C/Tarvena" && exec wine explorer /desktop=tarvena,640x480 'C:\Tarvena\geotarv.exe') \
+  >"$OUT/geotarv.log" 2>&1 &
 QUIZ_PID=$!
 
 # Waits until the screen matches tests/golden/NAME.png (60 s at most).
@@ -79,8 +82,19 @@ click 483 180 # its first topic: the setup screen
 matches setup
 click 591 42 # back to the topics
 click 591 42 # the end button: the quit question
-sleep 2
-import -display "$DISPLAY" -window root "$OUT/quit-question.png"
+# The question and its buttons as on Linux (the title bar and corners show what
+# lies behind, which differs from the golden picture).
+BOX=330x120+155+192
+convert tests/golden/box-quit-question.png -crop $BOX +repage "$OUT/quit-box-linux.png"
+for _ in $(seq 20); do
+  import -display "$DISPLAY" -window root "$OUT/quit-question.png" 2>/dev/null || true
+  convert "$OUT/quit-question.png" -crop $BOX +repage "$OUT/quit-box.png" 2>/dev/null || true
+  differ=$(compare -metric AE "$OUT/quit-box.png" "$OUT/quit-box-linux.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] && break
+  sleep 0.5
+done
+[ "$differ" = 0 ] || fail "the quit question: $differ pixels of its box differ (see $OUT)"
+step "the quit question: the same as on Linux"
 xdotool key Return # "Ano"
 for _ in $(seq 60); do kill -0 "$QUIZ_PID" 2>/dev/null || break; sleep 0.5; done
 kill -0 "$QUIZ_PID" 2>/dev/null && fail "the quiz did not end after the quit question"
