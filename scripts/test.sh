@@ -7,5 +7,6 @@ scripts/check-format.sh
 scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
-# The Windows build: cross-built with mingw-w64, its tests run under wine.
-scripts/windows-test.sh unit
+# The Windows build: cross-built with mingw-w64, its tests run under wine, its
+# installer made and tried under wine on Xvfb (the smoke test).
+scripts/windows-test.sh

@@ -33,7 +33,11 @@ options() {
     libpng1.6) echo -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF $ZLIB ;;
     freetype) echo -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
                    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON $ZLIB ;;
-    libsdl2) echo -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF ;;
+    # Only the parts of SDL the quiz uses: a window with its renderer, sound,
+    # events, timers, threads, files. No game controllers, sensors and the like.
+    libsdl2) echo -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
+                  -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+                  -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_VULKAN=OFF ;;
     # The font engine goes inside SDL2_ttf.dll, with FreeType and zlib.
     libsdl2-ttf) echo -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
                       -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a" \
@@ -91,6 +95,7 @@ fi
 for lib in "${todo[@]}"; do
   version=$(version_of "$lib")
   echo "windows-deps: building $lib $version"
+  lib_start=$(date +%s)
   # Debian's patches applied, as in Debian's own build.
   dpkg-source --no-check -x "$SRC/${lib}_${version#*:}.dsc" "$WORK/$lib" >/dev/null
   # shellcheck disable=SC2046 # the options are words
@@ -105,6 +110,7 @@ for lib in "${todo[@]}"; do
   mkdir -p "$PREFIX/share/licences"
   cp "$WORK/$lib/debian/copyright" "$PREFIX/share/licences/$lib.txt"
   key "$lib" > "$STAMPS/$lib"
+  echo "windows-deps: $lib built ($(( $(date +%s) - lib_start )) s)"
   rm -rf "$WORK/$lib" "$WORK/build-$lib"
 done
 echo "windows-deps: done in $(( $(date +%s) - start )) s, prefix $PREFIX"
