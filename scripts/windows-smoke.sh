@@ -19,9 +19,12 @@ SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvena-smoke.XXXXXX")
 export WINEPREFIX=$SCRATCH/wine
 XVFB_PID=
 QUIZ_PID=
+# Everything is cleaned up also when a step fails (a quiz already gone is no
+# reason to leave Xvfb behind).
 finish() {
+  set +e
   [ -n "$QUIZ_PID" ] && kill "$QUIZ_PID" 2>/dev/null
-  wineserver -k 2>/dev/null || true
+  wineserver -k 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$SCRATCH"
 }
@@ -54,8 +57,11 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 # In a wine desktop of the screen's size: wine's own idea of a bare X
 # server's size is not the screen's, and the quiz fills the size it is told.
-(cd "$C/Tarvena" && exec wine explorer /desktop=tarvena,640x480 'C:\Tarvena\geotarv.exe') \
-  >"$OUT/geotarv.log" 2>&1 &
+# Set in the registry rather than by `explorer /desktop`, which would hide
+# the quiz's exit status.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 || fail "wine's desktop setting"
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null 2>&1 || fail "wine's desktop size"
+(cd "$C/Tarvena" && exec wine 'C:\Tarvena\geotarv.exe') >"$OUT/geotarv.log" 2>&1 &
 QUIZ_PID=$!
 
 # Waits until the screen matches tests/golden/NAME.png (60 s at most).
