@@ -14,8 +14,9 @@ export WINEARCH=win64
 # them the first program under ctest leaves wine's services holding its pipe.
 windows_wine_start() {
   mkdir -p "$WINEPREFIX"
-  # Exits 2 when a persistent server for this prefix already runs.
-  wineserver -p 2>/dev/null || true
+  # It outlives the tests by a minute, then goes; away from the caller's output,
+  # which would otherwise stay open. Exits 2 when a server already runs.
+  wineserver -p60 </dev/null >/dev/null 2>&1 || true
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "windows: preparing the wine prefix $WINEPREFIX"
   fi

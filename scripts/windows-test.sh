@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 . scripts/windows-env.sh
 MODE=${1:-all}
 start=$(date +%s)
+# Wine's server and services are ended with the tests, whatever their outcome.
+trap windows_wine_stop EXIT
 if [ "$MODE" = unit ]; then
   scripts/windows-build.sh platform_tests
 else
