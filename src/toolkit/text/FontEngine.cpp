@@ -150,8 +150,10 @@ struct Engine {
 };
 
 Engine& TheEngine() {
-    static Engine engine;
-    return engine;
+    // Open fonts live as long as the process: never destroyed, so that no text
+    // drawn during shutdown meets a closed font, and nothing is lost either.
+    static Engine* const engine = new Engine;
+    return *engine;
 }
 
 } // namespace
