@@ -23,4 +23,5 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_retur
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Programs not built here register as *_NOT_BUILT; they are the Xvfb ones above.
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT'
+# The packaging checks read files, not our code (and need the full build's icons).
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT' -LE packaging

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 
@@ -62,14 +63,14 @@ int StripMismatches(const TBitmap& caller) {
 // Records, during the table's 100 ms wait, which screens show: a timer fires
 // `afterMs` into the wait.
 struct WaitProbe {
-    explicit WaitProbe(std::uint32_t afterMs) : timer(new TTimer(Application)) {
+    explicit WaitProbe(std::uint32_t afterMs) : timer(std::make_unique<TTimer>(Application)) {
         timer->SetInterval(afterMs);
         timer->OnTimer = [this](TObject*) {
             timer->SetEnabled(false);
             seen = ShownScreens();
         };
     }
-    TTimer* timer; // owned by the application
+    std::unique_ptr<TTimer> timer; // stops with the probe
     std::optional<std::vector<std::string>> seen;
 };
 
