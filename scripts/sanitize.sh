@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the unit and headless screen tests with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer (leak detection on) and runs them. The tests that
-# start real programs under Xvfb are left to scripts/test.sh.
+# UndefinedBehaviorSanitizer (leak detection on) and runs them. The programs of
+# Xvfb end-to-end tests (listed below) are left to the main suite to keep the
+# job's time down; the installer's Xvfb tests do run here.
 # Usage: scripts/sanitize.sh        (SANITIZE_BUILD_DIR defaults to build-asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
