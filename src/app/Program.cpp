@@ -58,7 +58,7 @@ int GeotarvMain(std::unique_ptr<Backend> backend) {
     // mode back if it was switched.
     const auto shutDown = [&] {
         if (wndHelp) wndHelp->Release();
-        delete Podklad;
+        if (Podklad) Podklad->Free();
         Podklad = nullptr;
         if (modeSwitched) {
             ChangeDisplayMode(saved.width, saved.height, saved.bitsPerPixel);

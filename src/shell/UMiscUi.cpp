@@ -2,13 +2,14 @@
 // the program's cursors.
 #include "Forms.h"
 #include "Paths.h"
+#include "Ticks.h"
 #include "UMisc.h"
 
 void WaitPumping(std::uint32_t ms) {
-    // The end time wraps with the tick count; comparing the signed distance keeps
+    // The end time wraps with the tick count; comparing on the wrapping clock keeps
     // a wait that straddles the wrap from lasting 49 days.
     const std::uint32_t end = Application->Ticks() + ms;
-    while (static_cast<std::int32_t>(end - Application->Ticks()) > 0) {
+    while (TickBefore(Application->Ticks(), end)) {
         // Sleeps until the next message or the end time instead of spinning.
         Application->HandleMessage(end);
     }

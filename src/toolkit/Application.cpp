@@ -13,11 +13,7 @@
 
 TApplication* Application = nullptr;
 
-struct TApplication::State : toolkit_detail::AppCore {};
-
 namespace {
-
-toolkit_detail::AppCore* g_core = nullptr;
 
 // Counts a running handler: releases wait until none runs.
 struct HandlerScope {
@@ -30,17 +26,19 @@ struct HandlerScope {
 
 namespace toolkit_detail {
 
+// The one way to the toolkit's working state: the running application holds it.
 AppCore* Core() {
-    return g_core;
+    return Application ? Application->state_.get() : nullptr;
 }
 
 Watch::Watch(TControl* c) : c_(c) {
-    if (g_core) g_core->watches.push_back(&c_);
+    if (AppCore* s = Core()) s->watches.push_back(&c_);
 }
 
 Watch::~Watch() {
-    if (!g_core) return;
-    auto& w = g_core->watches;
+    AppCore* s = Core();
+    if (!s) return;
+    auto& w = s->watches;
     w.erase(std::remove(w.begin(), w.end(), &c_), w.end());
 }
 
@@ -48,7 +46,7 @@ std::vector<TForm*> PaintOrder() {
     std::vector<TForm*> order;
     if (!Screen) return order;
     static const std::vector<TForm*> none;
-    const std::vector<TForm*>& modal = g_core ? g_core->modal : none;
+    const std::vector<TForm*>& modal = Core() ? Core()->modal : none;
     auto isModal = [&](TForm* f) {
         return std::find(modal.begin(), modal.end(), f) != modal.end();
     };
@@ -75,19 +73,21 @@ TForm* TopmostFocusable() {
 } // namespace
 
 void SetFocusedForm(TForm* f) {
-    if (!g_core) return;
-    g_core->focused = f;
+    AppCore* s = Core();
+    if (!s) return;
+    s->focused = f;
     if (Application) Application->Invalidate(); // the caret shows in the focused form
 }
 
 TForm* FocusedForm() {
-    return g_core ? g_core->focused : nullptr;
+    return Core() ? Core()->focused : nullptr;
 }
 
 void FormShown(TForm* f) {
-    if (!g_core || !f->Enabled()) return;
+    AppCore* s = Core();
+    if (!s || !f->Enabled()) return;
     // A normal form shown under a stay-on-top one that has the keyboard leaves it there.
-    TForm* current = g_core->focused;
+    TForm* current = s->focused;
     if (current && current != f && CanTakeFocus(current) &&
         current->FormStyle() == TFormStyle::fsStayOnTop &&
         f->FormStyle() != TFormStyle::fsStayOnTop)
@@ -97,14 +97,15 @@ void FormShown(TForm* f) {
 }
 
 void FormHidden(TForm* f) {
-    if (!g_core) return;
-    if (g_core->focused == f) SetFocusedForm(TopmostFocusable());
-    if (g_core->framePress == f) g_core->framePress = nullptr;
+    AppCore* s = Core();
+    if (!s) return;
+    if (s->focused == f) SetFocusedForm(TopmostFocusable());
+    if (s->framePress == f) s->framePress = nullptr;
 }
 
 void ForgetControl(TControl* c) {
-    if (!g_core) return;
-    AppCore& s = *g_core;
+    if (!Core()) return;
+    AppCore& s = *Core();
     if (s.hover == c) s.hover = nullptr;
     if (s.capture == c) s.capture = nullptr;
     if (s.leftPress == c) s.leftPress = nullptr;
@@ -125,9 +126,10 @@ void ForgetControl(TControl* c) {
 }
 
 void ScheduleRelease(TForm* f) {
-    if (!g_core) return;
-    if (std::find(g_core->releases.begin(), g_core->releases.end(), f) == g_core->releases.end())
-        g_core->releases.push_back(f);
+    AppCore* s = Core();
+    if (!s) return;
+    if (std::find(s->releases.begin(), s->releases.end(), f) == s->releases.end())
+        s->releases.push_back(f);
 }
 
 void RunOnDestroy(TForm* f) {
@@ -142,15 +144,14 @@ void RunOnDestroy(TForm* f) {
 
 // ---------------------------------------------------------------- TApplication
 
-TApplication::TApplication() : TComponent(nullptr), state_(std::make_unique<State>()) {
-    g_core = state_.get();
-}
+TApplication::TApplication()
+    : TComponent(nullptr), state_(std::make_unique<toolkit_detail::AppCore>()) {}
 
 TApplication::~TApplication() {
     DestroyForms();
     DestroyComponents();
     timers_.clear();
-    if (g_core == state_.get()) g_core = nullptr;
+    state_.reset(); // what is freed after this finds no toolkit state
 }
 
 void TApplication::SetBackend(std::unique_ptr<Backend> backend) {
@@ -204,7 +205,7 @@ void TApplication::ProcessMessages() {
     for (TTimer* t : std::vector<TTimer*>(timers_)) {
         if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
         if (!t->Enabled() || t->Interval() == 0 || !t->OnTimer) continue;
-        if (toolkit_detail::TickBefore(now, t->NextDue())) continue;
+        if (TickBefore(now, t->NextDue())) continue;
         HandlerScope scope(state_.get());
         try {
             t->Fire();
@@ -221,13 +222,7 @@ void TApplication::ProcessMessages() {
         while (!state_->releases.empty()) {
             TForm* f = state_->releases.front();
             state_->releases.erase(state_->releases.begin());
-            std::unique_ptr<TComponent> owned = f->Owner() ? f->Owner()->TakeOwned(f) : nullptr;
-            toolkit_detail::RunOnDestroy(f);
-            if (owned) {
-                owned.reset();
-            } else {
-                delete f;
-            }
+            f->Free();
         }
     }
     PresentNow();
@@ -239,7 +234,7 @@ void TApplication::HandleMessage(std::optional<std::uint32_t> deadline) {
     // Sleep until input, the deadline, the next timer or the tooltip's moment.
     std::optional<std::uint32_t> wake = deadline;
     auto consider = [&](std::uint32_t t) {
-        if (!wake || toolkit_detail::TickBefore(t, *wake)) wake = t;
+        if (!wake || TickBefore(t, *wake)) wake = t;
     };
     for (TTimer* t : timers_)
         if (t->Enabled() && t->Interval() > 0 && t->OnTimer) consider(t->NextDue());

@@ -10,6 +10,7 @@
 
 class TWinControl;
 class TForm;
+class TEdit;
 
 class TComponent : public TObject {
   public:
@@ -42,7 +43,8 @@ class TComponent : public TObject {
     void DestroyComponents();
 
   private:
-    friend class TApplication;                            // a released form is taken from its owner
+    friend class TForm; // a freed form is taken from its owner
+    friend class TApplication;
     std::unique_ptr<TComponent> TakeOwned(TComponent* c); // nullptr when not owned here
     TComponent* owner_;
     std::vector<std::unique_ptr<TComponent>> owned_;
@@ -114,6 +116,15 @@ class TControl : public TComponent {
     virtual void MouseLeave() {}
     // Client coordinates; false where a window region excludes the point.
     virtual bool HitTest(int x, int y) const;
+    // What input routing asks of a control without knowing its class: the
+    // control as a parent of others, as an edit field taking the keyboard, and
+    // whether Enter on its form presses it.
+    virtual TWinControl* AsParent() { return nullptr; }
+    virtual TEdit* AsEdit() { return nullptr; }
+    virtual bool PressedByEnter() const { return false; }
+    // The cursor shown over the control while its Cursor is crDefault (before
+    // its parents are asked).
+    virtual TCursor DefaultCursor() const { return crDefault; }
     // Paints the control at its client origin; the canvas is clipped to it.
     virtual void Paint(TCanvas& canvas);
 
@@ -136,6 +147,7 @@ class TWinControl : public TControl {
     ~TWinControl() override;
     // Children in z-order, bottom first.
     const std::vector<TControl*>& Controls() const { return children_; }
+    TWinControl* AsParent() override { return this; }
     void SetBounds(int left, int top, int width, int height) override;
     void Realign(); // lays out aligned children (alClient, alLeft, alRight, ...)
     TColor Color() const { return color_; }
@@ -275,6 +287,8 @@ class TEdit : public TWinControl {
     void EditKeyPress(EditKey k);
     void Paint(TCanvas& canvas) override;
     void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
+    TEdit* AsEdit() override { return this; }
+    TCursor DefaultCursor() const override { return crIBeam; }
 
   private:
     std::string text_;
@@ -291,6 +305,7 @@ class TButton : public TWinControl {
         Changed();
     }
     bool Default = false; // Enter on the form presses it
+    bool PressedByEnter() const override { return Default; }
     void Paint(TCanvas& canvas) override;
     TFont& Font() { return font_; }
 

@@ -64,6 +64,12 @@ void TForm::Release() {
     toolkit_detail::ScheduleRelease(this);
 }
 
+void TForm::Free() {
+    std::unique_ptr<TComponent> self = Owner() ? Owner()->TakeOwned(this) : nullptr;
+    if (!self) self.reset(this); // nobody owns it: freeing it is up to us
+    toolkit_detail::RunOnDestroy(this);
+}
+
 void TForm::KeepOffFormList() {
     listed_ = false;
     if (!Screen) return;

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace toolkit_detail {
+struct AppCore;
+AppCore* Core();
+} // namespace toolkit_detail
+
 // A top-level window on the virtual desktop. Left/Top are desktop coordinates of
 // its client area. A form that does not erase its background paints nothing under
 // its controls, so what lies beneath shows through.
@@ -42,6 +47,9 @@ class TForm : public TWinControl {
     void SetVisible(bool v) override; // showing places a form by Position and raises it
     void Close();   // main form: asks OnCloseQuery, then ends the application; others: hide
     void Release(); // destroyed by the loop once the current handler has returned
+    // Destroyed at once (OnDestroy runs); its owner lets it go first. Not from
+    // one of its own handlers: use Release there.
+    void Free();
     void BringToFront();
     void SetFocus(); // keyboard goes here (and to its focused edit)
     TEdit* ActiveEdit() const { return activeEdit_; }
@@ -178,8 +186,8 @@ class TApplication : public TComponent {
     bool terminated_ = false;
     bool dirty_ = true;
     std::vector<TTimer*> timers_;
-    struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<toolkit_detail::AppCore> state_;
+    friend toolkit_detail::AppCore* toolkit_detail::Core();
     friend class TForm;
     friend class TScreen;
 };

@@ -27,7 +27,7 @@ TControl* DeepHit(TWinControl* parent, int x, int y) {
         if (!Occupies(c) || !c->BoundsRect().Contains(x, y)) continue;
         const int lx = x - c->Left(), ly = y - c->Top();
         if (!c->HitTest(lx, ly)) continue;
-        if (auto* w = dynamic_cast<TWinControl*>(c)) return DeepHit(w, lx, ly);
+        if (TWinControl* w = c->AsParent()) return DeepHit(w, lx, ly);
         return c;
     }
     return parent;
@@ -241,12 +241,12 @@ void DeliverChar(TForm* f, char32_t key) {
     if (!f->KeyPreview && f->OnKeyPress) Call(f, [&] { f->OnKeyPress(f, key); });
 }
 
-TButton* DefaultButton(TWinControl* parent) {
+TControl* DefaultButton(TWinControl* parent) {
     for (TControl* c : parent->Controls()) {
         if (!c->Visible() || !c->Enabled()) continue;
-        if (auto* b = dynamic_cast<TButton*>(c); b && b->Default) return b;
-        if (auto* w = dynamic_cast<TWinControl*>(c))
-            if (TButton* b = DefaultButton(w)) return b;
+        if (c->PressedByEnter()) return c;
+        if (TWinControl* w = c->AsParent())
+            if (TControl* b = DefaultButton(w)) return b;
     }
     return nullptr;
 }
@@ -282,7 +282,7 @@ void Key(const InputEvent& e) {
         DeliverChar(f, 27);
         break;
     case Key::Enter:
-        if (TButton* b = DefaultButton(f)) {
+        if (TControl* b = DefaultButton(f)) {
             Call(b, [&] { b->Click(); });
         } else {
             DeliverChar(f, 13);
@@ -448,7 +448,7 @@ void UpdateCursor() {
             const Hit hit = HitAt(s->px, s->py);
             if (hit.form && !hit.frame) c = EffectiveTarget(hit.control);
         }
-        if (c && c->Cursor() == crDefault && dynamic_cast<TEdit*>(c)) cursor = crIBeam;
+        if (c && c->Cursor() == crDefault) cursor = c->DefaultCursor();
         // crDefault takes the parent's cursor, up to the form; the form's default is the arrow.
         for (; c && cursor == crDefault; c = c->Parent())
             cursor = c->Cursor();
@@ -465,10 +465,10 @@ TEdit* FirstEdit(TForm* f) {
     TEdit* best = nullptr;
     std::function<void(TWinControl*)> walk = [&](TWinControl* parent) {
         for (TControl* c : parent->Controls()) {
-            if (auto* e = dynamic_cast<TEdit*>(c);
+            if (TEdit* e = c->AsEdit();
                 e && UsableEdit(f, e) && (!best || e->TabOrder < best->TabOrder))
                 best = e;
-            if (auto* w = dynamic_cast<TWinControl*>(c)) walk(w);
+            if (TWinControl* w = c->AsParent()) walk(w);
         }
     };
     walk(f);

@@ -2,6 +2,7 @@
 // Internal to the toolkit: the application's working state shared by its units
 // (loop, input routing, tooltips, cursors, composing). Screens never include it.
 #include "Forms.h"
+#include "Ticks.h"
 
 #include <cstdint>
 #include <exception>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace toolkit_detail {
-
-// True when tick a lies before tick b on the wrapping 32-bit clock.
-inline bool TickBefore(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) < 0;
-}
 
 struct AppCore {
     TBitmap desktop;

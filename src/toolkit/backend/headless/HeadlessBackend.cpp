@@ -1,15 +1,10 @@
 #include "HeadlessBackend.h"
 
 #include "MessageBoxFlags.h"
+#include "Ticks.h"
 
 #include <algorithm>
 #include <cstdint>
-
-namespace {
-bool Before(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) < 0;
-}
-} // namespace
 
 HeadlessBackend::HeadlessBackend(DisplayMode start) : mode_(start) {}
 
@@ -27,9 +22,9 @@ std::optional<InputEvent> HeadlessBackend::NextEvent(std::optional<std::uint32_t
                 const auto db = static_cast<std::int32_t>(b.tick - now);
                 return da != db ? da < db : a.seq < b.seq;
             });
-        const bool due = !Before(now, next->tick);
+        const bool due = !TickBefore(now, next->tick);
         // Instead of waiting, the clock jumps to the input when it comes first.
-        if (due || !deadline || !Before(*deadline, next->tick)) {
+        if (due || !deadline || !TickBefore(*deadline, next->tick)) {
             if (!due) clock_.Set(next->tick);
             InputEvent e = std::move(next->e);
             queue_.erase(next);
@@ -41,7 +36,7 @@ std::optional<InputEvent> HeadlessBackend::NextEvent(std::optional<std::uint32_t
     constexpr std::uint32_t kBoxPatienceMs = 600000;
     if (BoxWaitsForInput() && queue_.empty()) {
         ShownBox& box = shownBoxes[openBoxes_.back().index];
-        if (!deadline || !Before(*deadline, box.tick + kBoxPatienceMs)) {
+        if (!deadline || !TickBefore(*deadline, box.tick + kBoxPatienceMs)) {
             box.unanswered = true;
             InputEvent esc;
             esc.type = InputEvent::Type::KeyDown;
@@ -50,7 +45,7 @@ std::optional<InputEvent> HeadlessBackend::NextEvent(std::optional<std::uint32_t
         }
     }
     if (deadline) {
-        if (Before(now, *deadline)) clock_.Set(*deadline);
+        if (TickBefore(now, *deadline)) clock_.Set(*deadline);
         return std::nullopt;
     }
     if (QuitWhenIdle) {

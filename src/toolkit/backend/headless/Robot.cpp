@@ -1,5 +1,7 @@
 #include "Robot.h"
 
+#include "Ticks.h"
+
 namespace {
 
 InputEvent Mouse(InputEvent::Type type, int x, int y, TMouseButton b = TMouseButton::mbLeft,
@@ -104,7 +106,7 @@ void Robot::LaterKey(std::uint32_t delayMs, Key k) {
 
 void Robot::Advance(std::uint32_t ms) {
     const std::uint32_t end = b_.Ticks() + ms;
-    while (static_cast<std::int32_t>(b_.Ticks() - end) < 0)
+    while (TickBefore(b_.Ticks(), end))
         Application->HandleMessage(end);
     Pump();
 }
