@@ -5,6 +5,7 @@
 #include "Cp1250.h"
 #include "Paths.h"
 #include "QuestionFiles.h"
+#include "TempFolder.h"
 #include "TextLines.h"
 
 #include <gtest/gtest.h>
@@ -101,29 +102,11 @@ int RunTool(const std::string& args, std::string& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class ScratchDir {
-  public:
-    explicit ScratchDir(const std::string& name) {
-        path_ = fs::temp_directory_path() /
-                ("tarvena-content-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 // One full generation per test program, shared by the tests that only read it.
 struct Generated {
-    ScratchDir dir{"tree"};
-    fs::path media = dir.Path() / "media";
-    fs::path install = dir.Path() / "install";
+    TempFolder dir{"content-tree"};
+    fs::path media = dir.path() / "media";
+    fs::path install = dir.path() / "install";
     std::string output;
     int exitCode = -1;
 
@@ -466,8 +449,8 @@ TEST(ContentTool, GradeRangesCoverEveryPercentageOnce) {
 }
 
 TEST(ContentTool, ResultFilesStartEmptyAndASecondRunKeepsThem) {
-    ScratchDir dir("results");
-    const fs::path install = dir.Path() / "install";
+    TempFolder dir("content-results");
+    const fs::path install = dir.path() / "install";
     std::string output;
     ASSERT_EQ(RunTool("--install \"" + install.string() + "\"", output), 0) << output;
     for (int t = 1; t <= 18; ++t)
@@ -494,8 +477,8 @@ TEST(ContentTool, ResultFilesStartEmptyAndASecondRunKeepsThem) {
 }
 
 TEST(ContentTool, SecondRunMakesNothingAndAChangedFileIsMadeAgain) {
-    ScratchDir dir("again");
-    const fs::path media = dir.Path() / "media";
+    TempFolder dir("content-again");
+    const fs::path media = dir.path() / "media";
     std::string output;
     ASSERT_EQ(RunTool("--media \"" + media.string() + "\"", output), 0) << output;
     const fs::path title = media / "BMP" / "title.bmp";

@@ -4,6 +4,7 @@
 #include "Graphics.h"
 #include "MessageBoxFlags.h"
 #include "Paths.h"
+#include "TempFolder.h"
 #include "XvfbHarness.h"
 #include "backend/sdl/DesktopScaling.h"
 
@@ -36,24 +37,6 @@ fs::path ArtefactDir() {
     fs::create_directories(dir);
     return dir;
 }
-
-// A private folder for one test, removed afterwards.
-class Folder {
-  public:
-    Folder() {
-        std::string tmpl = (fs::temp_directory_path() / "tarvena-geotarv-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // Desktop pixels (640×480) of the screen that differ from `expected`.
 int DifferentPixels(const TBitmap& shot, const TBitmap& expected, const std::string& name) {
@@ -124,7 +107,7 @@ class GeotarvOnXvfb : public ::testing::Test {
         ASSERT_EQ(title.Height(), 480);
     }
 
-    Folder dir;
+    TempFolder dir("geotarv");
     fs::path media, hd;
     std::vector<std::string> env;
     TBitmap title;

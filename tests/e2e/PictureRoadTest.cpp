@@ -7,7 +7,7 @@
 #include "RoadSupport.h"
 #include "XvfbHarness.h"
 
-#include "../support/PictureTaskFixture.h"
+#include "PictureTaskFixture.h"
 
 #include <gtest/gtest.h>
 

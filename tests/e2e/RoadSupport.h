@@ -2,7 +2,8 @@
 // Shared by the tests of a pupil's whole road (topic, setup, test, summary,
 // results table) on a freshly generated default installation: generating it,
 // the places the pupil clicks, and the check of the two files the road writes.
-#include "../platform/TempDir.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
 #include "XvfbHarness.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ class GeneratedInstallation {
     std::string Picture(const std::string& relative) const { return media_ + relative; }
 
   private:
-    TempDir dir_;
+    TempFolder dir_;
     std::string media_, hd_, toolOutput_;
     bool made_ = false;
 };

@@ -3,7 +3,7 @@
 // that the result was not recorded and why, leaves the game as always, and the
 // installation folder stays exactly as it was. And saves cut off at random
 // leave no temporary file behind once the program has started again.
-#include "../platform/ChildProcess.h"
+#include "ChildProcess.h"
 #include "Files.h"
 #include "Graphics.h"
 #include "HeadlessRoad.h"

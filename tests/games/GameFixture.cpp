@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 
-#include "../support/BmpWriter.h"
+#include "BmpWriter.h"
 
 #include "Cp1250.h"
 #include "MemoryStream.h"
@@ -111,15 +111,6 @@ std::vector<std::string> Topic8Lines() {
 
 std::string Question7(int i) {
     return "Otázka " + std::to_string(i);
-}
-
-std::string ScrambledQuestionFile(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += cp1250::FromUtf8(line) + "\r\n";
-    TMemoryStream stream(std::vector<std::uint8_t>(text.begin(), text.end()));
-    UnscrambleStream(stream); // its own inverse
-    return std::string(stream.View());
 }
 
 std::string ResultRecord(const std::string& name, int right, int wrong, int grade) {
@@ -238,10 +229,9 @@ Media::Media() : root_(MakeTempDir("tarvena-games-media")) {
 // ---------------------------------------------------------------------------
 
 Screens::Screens() : hd_(MakeTempDir("tarvena-games-hd")) {
-    auto backend = std::make_unique<HeadlessBackend>();
-    backend_ = backend.get();
-    InitToolkit(std::move(backend));
-    robot_ = std::make_unique<Robot>(*backend_);
+    session_.emplace(std::make_unique<HeadlessBackend>());
+    backend_ = &session_->backend();
+    robot_ = &session_->robot();
 
     CdPath = Media::Shared().Root();
     HdPath = hd_.string() + "/";
@@ -282,8 +272,8 @@ Screens::Screens() : hd_(MakeTempDir("tarvena-games-hd")) {
 }
 
 Screens::~Screens() {
-    robot_.reset();
-    ShutdownToolkit();
+    robot_ = nullptr;
+    session_.reset();
     ScreenLinks() = {};
     wndHelp = nullptr;
     wndSetup = nullptr;

@@ -10,12 +10,15 @@
 // results tables and an empty Vysledky.dat.
 #include "Forms.h"
 #include "HeadlessBackend.h"
+#include "HeadlessSession.h"
+#include "QuestionFile.h"
 #include "Random.h"
 #include "Robot.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +53,7 @@ class Media {
 std::string Question7(int i);
 
 // Scrambled question file content from UTF-8 lines.
-std::string ScrambledQuestionFile(const std::vector<std::string>& lines);
+using ::ScrambledQuestionFile;
 
 // One record of a results table file.
 std::string ResultRecord(const std::string& name, int right, int wrong, int grade);
@@ -94,8 +97,9 @@ class Screens {
     static TForm* Top();
 
   private:
+    std::optional<HeadlessSession> session_;
     HeadlessBackend* backend_ = nullptr;
-    std::unique_ptr<Robot> robot_;
+    Robot* robot_ = nullptr;
     std::filesystem::path hd_;
     Mt19937Random random_{20240601};
 };

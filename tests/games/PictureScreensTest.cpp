@@ -2,12 +2,13 @@
 // them on a topic with one task file of every kind.
 #include "GameFixture.h"
 
-#include "../support/BmpWriter.h"
-#include "../support/PictureTaskFixture.h"
+#include "BmpWriter.h"
+#include "PictureTaskFixture.h"
 
 #include "MessageBoxFlags.h"
 #include "ScreenLinks.h"
 #include "Screens.h"
+#include "TempFolder.h"
 #include "TextFit.h"
 #include "UFoto.h"
 #include "UHelp.h"
@@ -27,13 +28,6 @@
 using fixture::Media;
 
 namespace {
-
-std::filesystem::path TempDir() {
-    std::string tmpl =
-        (std::filesystem::temp_directory_path() / "tarvena-pictures-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
-}
 
 // Colours of the pictures this test adds to the shared media.
 struct PictureMedia {
@@ -83,17 +77,16 @@ struct PictureMedia {
 
 class PictureScreens : public ::testing::Test {
   protected:
+    std::optional<HeadlessSession> session;
     HeadlessBackend* backend = nullptr;
-    std::unique_ptr<Robot> robotPtr;
-    std::filesystem::path hd = TempDir();
+    TempFolder hdFolder{"pictures"};
+    std::filesystem::path hd = hdFolder.path();
     Mt19937Random random{20261215};
 
     void SetUp() override {
         PictureMedia::Shared();
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        InitToolkit(std::move(b));
-        robotPtr = std::make_unique<Robot>(*backend);
+        session.emplace(std::make_unique<HeadlessBackend>());
+        backend = &session->backend();
         CdPath = Media::Shared().Root();
         HdPath = hd.string() + "/";
         SetSoundPaths();
@@ -136,8 +129,7 @@ class PictureScreens : public ::testing::Test {
     }
 
     void TearDown() override {
-        robotPtr.reset();
-        ShutdownToolkit();
+        session.reset();
         ScreenLinks() = {};
         wndHelp = nullptr;
         wndSetup = nullptr;
@@ -152,7 +144,7 @@ class PictureScreens : public ::testing::Test {
         std::filesystem::remove_all(hd, ec);
     }
 
-    Robot& robot() { return *robotPtr; }
+    Robot& robot() { return session->robot(); }
 
     // What the setup screen's continue button does for picture tasks.
     bool Start(int topic, int count) {

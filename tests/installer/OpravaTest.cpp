@@ -1,13 +1,13 @@
 // The installer's window on the headless backend: a scripted folder answer, the
 // configuration messages, the write step's failures, and the token it shares
 // with the quiz.
-#include "../platform/ChildProcess.h"
+#include "ChildProcess.h"
+#include "FileSizeLimit.h"
+#include "HeadlessSession.h"
 #include "InstallLogic.h"
 #include "MessageBoxFlags.h"
 #include "Payload.h"
 #include "UOprava.h"
-#include "backend/headless/HeadlessBackend.h"
-#include "backend/headless/Robot.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -67,8 +68,8 @@ class OpravaTest : public ::testing::Test {
                     installer::Crc32(program_.data(), program_.size())};
     }
     void TearDown() override {
-        robot_.reset();
-        if (Application) ShutdownToolkit();
+        robot_ = nullptr;
+        session_.reset();
         wndOprava = nullptr;
         std::error_code ec;
         fs::permissions(install_, fs::perms::owner_all, ec);
@@ -85,13 +86,12 @@ class OpravaTest : public ::testing::Test {
 
     // The installer as its program entry starts it, up to its window being shown.
     void Start(const installer::Payload& payload) {
-        auto backend = std::make_unique<HeadlessBackend>(DisplayMode{1280, 1024, 32});
-        backend_ = backend.get();
         SetCarriedProgram(payload);
-        InitToolkit(std::move(backend));
+        session_.emplace(DisplayMode{1280, 1024, 32});
+        backend_ = &session_->backend();
         Application->GetBackend().SetMode({kOpravaWidth, kOpravaHeight, 32});
         Application->Title = kOpravaTitle;
-        robot_ = std::make_unique<Robot>(*backend_);
+        robot_ = &session_->robot();
         Application->CreateForm(wndOprava);
         if (!Application->Terminated()) wndOprava->Show();
         robot_->Pump();
@@ -116,8 +116,9 @@ class OpravaTest : public ::testing::Test {
     std::string old_ = "the old program\n";
     std::vector<std::uint8_t> program_;
     installer::Payload payload_;
+    std::optional<HeadlessSession> session_;
     HeadlessBackend* backend_ = nullptr;
-    std::unique_ptr<Robot> robot_;
+    Robot* robot_ = nullptr;
 
   public:
     OpravaTest() {
@@ -231,8 +232,8 @@ TEST_F(OpravaTest, EachConfigurationFaultEndsTheInstallerWithItsMessage) {
         EXPECT_FALSE(wndOprava->Visible());
         EXPECT_TRUE(backend_->directoryCalls.empty());
         ExpectOldProgramUntouched();
-        robot_.reset();
-        ShutdownToolkit();
+        robot_ = nullptr;
+        session_.reset();
     }
 }
 
@@ -264,8 +265,8 @@ TEST_F(OpravaTest, ADamagedPayloadIsReportedAndNothingIsTouched) {
             if (programThere) {
                 EXPECT_EQ(ReadFile(install_ / "geotarv.exe"), old_);
             }
-            robot_.reset();
-            ShutdownToolkit();
+            robot_ = nullptr;
+            session_.reset();
         }
     }
     EXPECT_TRUE(installer::Intact(payload_));
@@ -281,10 +282,9 @@ TEST_F(OpravaTest, AFolderThatRefusesTheFileOrAFullDiskLeavesTheOldProgramAndRep
         ConfigureInstallation();
         Start();
         int code = RunInChild([&] {
+            std::optional<FileSizeLimit> limit;
             if (fault == Fault::FullDisk) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                rlimit limit{1000, 1000};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
+                limit.emplace(1000);
             } else {
                 ::chmod(install_.c_str(), 0555);
                 // Root writes anywhere; an ordinary user cannot write here.
@@ -307,8 +307,8 @@ TEST_F(OpravaTest, AFolderThatRefusesTheFileOrAFullDiskLeavesTheOldProgramAndRep
         ExpectOldProgramUntouched();
         EXPECT_EQ(fs::status(install_ / "geotarv.exe").permissions() & fs::perms::all,
                   fs::perms(0755));
-        robot_.reset();
-        ShutdownToolkit();
+        robot_ = nullptr;
+        session_.reset();
     }
 }
 

@@ -3,7 +3,8 @@
 // start): every picture at the size the screens expect, each filled with a
 // colour of its own so a test can tell which picture shows where. Animation
 // strips get one colour per frame. Colours are exact on a 16-bit display too.
-#include "../platform/TempDir.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
 #include "Types.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ class MediaFixture {
     std::string Root() const { return dir_.str() + "/"; }
     // The installation folder as HdPath takes it.
     std::string Hd() const { return dir_.str() + "/hd/"; }
-    const TempDir& Dir() const { return dir_; }
+    const TempFolder& Dir() const { return dir_; }
 
     // The colour of a picture (or of one frame of a strip), by its path as
     // created here ("BMP/setup/pokracuj.bmp").
@@ -174,7 +175,7 @@ class MediaFixture {
         dir_.Mkdir("hd");
     }
 
-    TempDir dir_;
+    TempFolder dir_;
     std::map<std::string, std::vector<TColor>> colors_;
     int counter_ = 0;
 };

@@ -4,7 +4,9 @@
 #include "Cp1250.h"
 #include "Forms.h"
 #include "HeadlessBackend.h"
+#include "HeadlessSession.h"
 #include "MediaFixture.h"
+#include "QuestionFile.h"
 #include "Robot.h"
 #include "ScrambleKey.h"
 #include "ScreenLinks.h"
@@ -18,16 +20,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class ScreenHarness : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>(DisplayMode{640, 480, 32});
-        backend_ = backend.get();
-        InitToolkit(std::move(backend));
-        robot_ = std::make_unique<Robot>(*backend_);
+        session_.emplace(DisplayMode{640, 480, 32});
+        backend_ = &session_->backend();
+        robot_ = &session_->robot();
         Application->OnException = [this](TObject*, Exception& e) {
             exceptions_.push_back(e.Message());
         };
@@ -51,7 +53,8 @@ class ScreenHarness : public ::testing::Test {
     }
 
     void TearDown() override {
-        ShutdownToolkit();
+        robot_ = nullptr;
+        session_.reset();
         ScreenLinks() = {};
         wndSelect = nullptr;
         wndSetup = nullptr;
@@ -113,20 +116,18 @@ class ScreenHarness : public ::testing::Test {
 
     // A topic's test file with `questions` questions, scrambled as installed.
     void WriteTestQuestions(int topic, int questions) {
-        std::string text;
+        std::vector<std::string> lines;
         for (int q = 1; q <= questions; ++q) {
             const std::string n = std::to_string(q);
-            text += "Otázka " + n + "\r\nSprávně " + n + "\r\nŠpatně " + n + "a\r\nŠpatně " + n +
-                    "b\r\n";
+            lines.insert(lines.end(),
+                         {"Otázka " + n, "Správně " + n, "Špatně " + n + "a", "Špatně " + n + "b"});
         }
-        std::string bytes = cp1250::FromUtf8(text);
-        for (char& b : bytes)
-            b = static_cast<char>(static_cast<std::uint8_t>(b) ^ kScrambleKey);
-        media_.Dir().Write("hd/" + std::to_string(topic) + "_a.dat", bytes);
+        media_.Dir().Write("hd/" + std::to_string(topic) + "_a.dat", ScrambledQuestionFile(lines));
     }
 
     MediaFixture media_;
+    std::optional<HeadlessSession> session_;
     HeadlessBackend* backend_ = nullptr;
-    std::unique_ptr<Robot> robot_;
+    Robot* robot_ = nullptr;
     std::vector<std::string> exceptions_;
 };

@@ -1,7 +1,9 @@
 #include "Files.h"
 #include "ChildProcess.h"
 #include "Exception.h"
-#include "TempDir.h"
+#include "FileBytes.h"
+#include "FileSizeLimit.h"
+#include "TempFolder.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
@@ -22,16 +24,10 @@ std::vector<std::string> Listing(const fs::path& dir) {
     return names;
 }
 
-// Makes writes past `bytes` fail with EFBIG instead of killing the process.
-void LimitFileSize(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{bytes, bytes};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
 } // namespace
 
 TEST(ReadAll, ReadsTheWholeFileThroughCaseInsensitivePath) {
-    TempDir dir;
+    TempFolder dir;
     std::string content(200000, 'x');
     content[7] = '\0';
     dir.Write("Data/Big.DAT", content);
@@ -41,7 +37,7 @@ TEST(ReadAll, ReadsTheWholeFileThroughCaseInsensitivePath) {
 }
 
 TEST(ReadAll, AMissingFileOrAFolderRaisesCannotOpenFileWithThePath) {
-    TempDir dir;
+    TempFolder dir;
     dir.Mkdir("folder");
     for (std::string text : {dir.str() + "\\missing.dat", dir.str() + "\\folder"}) {
         try {
@@ -62,7 +58,7 @@ TEST(FileErrors, MessagesNameTheFileAndTheReason) {
 }
 
 TEST(WriteAtomically, ReplacesTheContentsAndLeavesNoTemporary) {
-    TempDir dir;
+    TempFolder dir;
     auto target = dir.Write("Results/1_a.res", "old contents, longer than the new");
     ::chmod(target.c_str(), 0640);
     files::WriteAtomically(dir.str() + "\\results\\1_A.res", Bytes("new"));
@@ -77,7 +73,7 @@ TEST(WriteAtomically, ReplacesTheContentsAndLeavesNoTemporary) {
 }
 
 TEST(WriteAtomically, AFolderThatCannotHoldTheFileRaisesCannotCreate) {
-    TempDir dir;
+    TempFolder dir;
     dir.Write("plainfile", "x");
     for (std::string text :
          {dir.str() + "\\missing\\1_a.res", dir.str() + "\\plainfile\\1_a.res"}) {
@@ -92,7 +88,7 @@ TEST(WriteAtomically, AFolderThatCannotHoldTheFileRaisesCannotCreate) {
 }
 
 TEST(WriteAtomically, ATargetThatIsAFolderIsLeftAloneAndTheTemporaryRemoved) {
-    TempDir dir;
+    TempFolder dir;
     dir.Write("table.res/inside", "keep");
     EXPECT_THROW(files::WriteAtomically(dir.str() + "/table.res", Bytes("data")), Exception);
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"table.res"});
@@ -100,10 +96,10 @@ TEST(WriteAtomically, ATargetThatIsAFolderIsLeftAloneAndTheTemporaryRemoved) {
 }
 
 TEST(WriteAtomically, AFullDiskKeepsTheOldFileWhole) {
-    TempDir dir;
+    TempFolder dir;
     auto target = dir.Write("1_a.res", "the old table");
     int code = RunInChild([&] {
-        LimitFileSize(100); // the new contents do not fit
+        const FileSizeLimit limit(100); // the new contents do not fit
         try {
             files::WriteAtomically(target.string(), std::vector<std::uint8_t>(5000, 'n'));
         } catch (const EInOutError&) {
@@ -117,7 +113,7 @@ TEST(WriteAtomically, AFullDiskKeepsTheOldFileWhole) {
 }
 
 TEST(Append, AddsToTheEndOfAnExistingFile) {
-    TempDir dir;
+    TempFolder dir;
     auto log = dir.Write("Vysledky.dat", "line 1\r\n");
     files::Append(dir.str() + "\\VYSLEDKY.DAT", Bytes("line 2\r\n"));
     files::Append(dir.str() + "\\vysledky.dat", Bytes(""));
@@ -125,7 +121,7 @@ TEST(Append, AddsToTheEndOfAnExistingFile) {
 }
 
 TEST(Append, AMissingFileOrFolderRaisesCannotOpenFile) {
-    TempDir dir;
+    TempFolder dir;
     dir.Mkdir("Vysledky.dat");
     for (std::string text : {dir.str() + "\\none.dat", dir.str() + "\\Vysledky.dat"}) {
         try {
@@ -139,10 +135,10 @@ TEST(Append, AMissingFileOrFolderRaisesCannotOpenFile) {
 }
 
 TEST(Append, AShortWriteIsCutBackToTheOldLength) {
-    TempDir dir;
+    TempFolder dir;
     auto log = dir.Write("Vysledky.dat", std::string(90, 'o'));
     int code = RunInChild([&] {
-        LimitFileSize(100); // ten bytes fit, the rest does not
+        const FileSizeLimit limit(100); // ten bytes fit, the rest does not
         try {
             files::Append(log.string(), std::vector<std::uint8_t>(50, 'n'));
         } catch (const EInOutError&) {

@@ -3,9 +3,11 @@
 // without blocking, eating memory or touching anything outside the folder.
 #include "ChildProcess.h"
 #include "Exception.h"
+#include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "Files.h"
 #include "Paths.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <cerrno>
 #include <chrono>
@@ -135,7 +137,7 @@ TEST(HostileInstallationEntries, AreRefusedPromptlyAndNothingOutsideIsTouched) {
         {Entry::HundredMegabytes, Role::Picture, true},
     };
     for (const Case& c : cases) {
-        TempDir outsideDir, dir;
+        TempFolder outsideDir, dir;
         const fs::path outside = outsideDir.Write("passwd", "root:x:0:0\n");
         const fs::path entry = dir.path() / "Vysledky.dat";
         Make(c.entry, entry, outside);
@@ -162,7 +164,7 @@ TEST(HostileInstallationEntries, AreRefusedPromptlyAndNothingOutsideIsTouched) {
 }
 
 TEST(HostileInstallationEntries, ARefusalCarriesItsReasonForTheCzechMessage) {
-    TempDir dir;
+    TempFolder dir;
     fs::create_directory(dir.path() / "1_a.res");
     try {
         files::WriteAtomically(dir.str() + "/1_a.res", {1, 2, 3});
@@ -176,7 +178,7 @@ TEST(HostileInstallationEntries, ARefusalCarriesItsReasonForTheCzechMessage) {
 }
 
 TEST(StaleTemporaries, AreRemovedWhenOlderThanAMinuteAndOnlyThose) {
-    TempDir dir;
+    TempFolder dir;
     auto age = [&](const fs::path& p, int seconds) {
         fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
     };
@@ -193,7 +195,7 @@ TEST(StaleTemporaries, AreRemovedWhenOlderThanAMinuteAndOnlyThose) {
 }
 
 TEST(StaleTemporaries, SavesKilledAtRandomLeaveNoneAfterTheNextSave) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path table = dir.Write("1_a.res", std::string(340, 'o'));
     for (int i = 0; i < 60; ++i) {
         pid_t pid = ::fork();
@@ -219,7 +221,7 @@ TEST(StaleTemporaries, SavesKilledAtRandomLeaveNoneAfterTheNextSave) {
 }
 
 TEST(SharedInstallation, AFolderThatRefusesNewFilesStillGetsItsWritableTableRewritten) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path table = dir.Write("1_a.res", std::string(68, 'o'));
     const fs::path log = dir.Write("Vysledky.dat", "line\r\n");
     ::chmod(table.c_str(), 0666);
@@ -242,7 +244,7 @@ TEST(SharedInstallation, AFolderThatRefusesNewFilesStillGetsItsWritableTableRewr
 }
 
 TEST(SharedInstallation, AnInPlaceRewriteThatRunsOutOfSpacePutsTheOldTableBack) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path table = dir.Write("1_a.res", std::string(68, 'o'));
     ::chmod(table.c_str(), 0666);
     ::chmod(dir.path().c_str(), 0755);
@@ -250,9 +252,7 @@ TEST(SharedInstallation, AnInPlaceRewriteThatRunsOutOfSpacePutsTheOldTableBack) 
     ASSERT_NE(nobody, nullptr);
     const int code = RunInChild([&] {
         if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return 3;
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{100, 100};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const FileSizeLimit limit(100);
         try {
             files::WriteAtomically(table.string(), std::vector<std::uint8_t>(340, 'n'));
         } catch (const EInOutError& e) {
@@ -266,7 +266,7 @@ TEST(SharedInstallation, AnInPlaceRewriteThatRunsOutOfSpacePutsTheOldTableBack) 
 }
 
 TEST(ExclusiveLock, IsHeldAgainstOtherProcessesAndAStoppedHolderOnlyCostsTheWait) {
-    TempDir dir;
+    TempFolder dir;
     const fs::path log = dir.Write("Vysledky.dat", "");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

@@ -1,5 +1,6 @@
 #include "Paths.h"
-#include "TempDir.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
 
 #include <cwctype>
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ class PathsTest : public ::testing::Test {
     }
     // Program text with the temp folder as the prefix, written with '\'.
     std::string Text(const std::string& relative) const { return dir.str() + "\\" + relative; }
-    TempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(PathsTest, ComponentsMatchWithoutRegardToLetterCaseAndEitherSeparator) {

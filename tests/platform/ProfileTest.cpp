@@ -1,5 +1,6 @@
 #include "Profile.h"
-#include "TempDir.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ const Case kCases[] = {
 } // namespace
 
 TEST(Profile, ReadsValuesByTheSystemReadersRules) {
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : kCases) {
         auto file = dir.Write("TARVENA.INI", c.file);
         EXPECT_EQ(profile::ReadString(file, c.section, c.key, "<default>"), c.expected) << c.name;
@@ -62,7 +63,7 @@ TEST(Profile, ReadsValuesByTheSystemReadersRules) {
 }
 
 TEST(Profile, AMissingFileGivesTheDefault) {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_EQ(profile::ReadString(dir.path() / "none.ini", "ZEM", "CD", "dflt"), "dflt");
     EXPECT_EQ(profile::ReadString(dir.path(), "ZEM", "CD", "dflt"), "dflt"); // a folder
 }

@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 #include "ChildProcess.h"
-#include "TempDir.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(NamedToken, AnotherProcessIsRefusedWhileThisOneHoldsItAndAdmittedAfterwards
 
 TEST(NamedToken, DifferentNamesDoNotMeetAndNamesCannotFormPaths) {
     const std::string base = UniqueName("x");
-    TempDir dir;
+    TempFolder dir;
     const std::string escaping = "../../" + dir.str().substr(1) + "/escaped";
     pid_t holder = StartHolder(base + "/a");
     ASSERT_GT(holder, 0);

@@ -1,10 +1,11 @@
 #include "DynamicLibrary.h"
 #include "Exception.h"
+#include "FileBytes.h"
 #include "LocaleFormat.h"
 #include "MemoryStream.h"
 #include "Random.h"
 #include "SystemFolder.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "Ticks.h"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ TEST(DynamicLibrary, LoadsByCaseInsensitivePathAndFindsExports) {
 }
 
 TEST(DynamicLibrary, AMissingOrBrokenLibraryGivesNothingAndAReason) {
-    TempDir dir;
+    TempFolder dir;
     std::string error;
     EXPECT_EQ(DynamicLibrary::Load(dir.str() + "\\Tisk.dll", &error), nullptr);
     EXPECT_FALSE(error.empty());
@@ -183,7 +184,7 @@ TEST(DynamicLibrary, AMissingOrBrokenLibraryGivesNothingAndAReason) {
 }
 
 TEST(TMemoryStream, LoadsAWholeFileOrRaisesCannotOpenFile) {
-    TempDir dir;
+    TempFolder dir;
     dir.Write("Data/1_A.dat", "abc");
     TMemoryStream s;
     s.Write("zzzzz", 5);

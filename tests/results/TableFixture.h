@@ -5,13 +5,15 @@
 //
 // Every picture is one colour of its own, so a test can tell which picture shows
 // where; the table's background is light, so its black text stands out.
-#include "../platform/TempDir.h"
 #include "Cp1250.h"
+#include "FileBytes.h"
 #include "Forms.h"
 #include "HeadlessBackend.h"
+#include "HeadlessSession.h"
 #include "Robot.h"
 #include "ScreenLinks.h"
 #include "Screens.h"
+#include "TempFolder.h"
 #include "UMisc.h"
 #include "USetup.h"
 #include "UTabulka.h"
@@ -23,12 +25,13 @@
 
 #include <sys/stat.h>
 
-#include "../support/BmpWriter.h"
+#include "BmpWriter.h"
 #include <algorithm>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +99,7 @@ class Media {
         colours_[path] = c;
         dir_.Write(path, Bmp(w, h, c));
     }
-    TempDir dir_;
+    TempFolder dir_;
     std::map<std::string, TColor> colours_;
     int next_ = 0;
 };
@@ -154,10 +157,9 @@ inline std::vector<std::string> ShownScreens() {
 class TableScreen : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>(DisplayMode{640, 480, 32});
-        backend_ = backend.get();
-        InitToolkit(std::move(backend));
-        robot_ = std::make_unique<Robot>(*backend_);
+        session_.emplace(DisplayMode{640, 480, 32});
+        backend_ = &session_->backend();
+        robot_ = &session_->robot();
         Application->OnException = [this](TObject*, Exception& e) {
             exceptions.push_back(e.Message());
         };
@@ -178,8 +180,8 @@ class TableScreen : public ::testing::Test {
     }
 
     void TearDown() override {
-        robot_.reset();
-        ShutdownToolkit();
+        robot_ = nullptr;
+        session_.reset();
         ScreenLinks() = {};
         wndSetup = nullptr;
         wndTabulka = nullptr;
@@ -256,9 +258,10 @@ class TableScreen : public ::testing::Test {
         Application->CreateForm(mainStandIn);
         mainStandIn->Name = "wndSelect";
     }
-    TempDir hd_;
+    TempFolder hd_;
+    std::optional<HeadlessSession> session_;
     HeadlessBackend* backend_ = nullptr;
-    std::unique_ptr<Robot> robot_;
+    Robot* robot_ = nullptr;
 };
 
 } // namespace tablefixture

@@ -3,6 +3,7 @@
 #include "TableFixture.h"
 
 #include "Exception.h"
+#include "FileSizeLimit.h"
 #include "MessageBoxFlags.h"
 #include "ResultsLogic.h"
 
@@ -74,27 +75,6 @@ struct WaitProbe {
     std::optional<std::vector<std::string>> seen;
 };
 
-// Lowers the largest file this process may write, so writing a table fails part
-// way (root ignores permissions, but not this limit).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 // ---------------------------------------------------------------------------
 // Creation
 
@@ -123,7 +103,7 @@ TEST_F(TableScreen, CreatedHiddenWithItsBackgroundBackButtonAndSounds) {
 TEST_F(TableScreen, GradeRangesAreReadBeforeAnyPicture) {
     // A media root without pictures: creation stops at the first picture, which
     // ends the program. The teacher's ranges must be in force by then.
-    TempDir emptyMedia;
+    TempFolder emptyMedia;
     CdPath = emptyMedia.str() + "/";
     CreateTableOnly();
     ASSERT_EQ(exceptions.size(), 1u);
@@ -601,7 +581,7 @@ TEST_F(TableScreen, OnTheDefaultInstallationTheTableShowsItsRowsUnderTheGamesTit
     // what changed); the installation is a fresh copy, as the table writes there.
     const fs::path artefacts = fs::path(TARVENA_BINARY_DIR) / "test-artifacts" / "results";
     const fs::path media = artefacts / "media";
-    TempDir install;
+    TempFolder install;
     std::string log;
     ASSERT_EQ(RunContentTool(
                   "--media \"" + media.string() + "\" --install \"" + install.str() + "\"", log),

@@ -21,7 +21,7 @@ class ExceptionHandler : public ::testing::TestWithParam<HandlerCase> {};
 
 TEST_P(ExceptionHandler, OnlyAFileThatCannotBeOpenedEndsTheProgramWithTheReinstallMessage) {
     const HandlerCase& k = GetParam();
-    ToolkitSession session;
+    HeadlessSession session;
     TExceptionHandler handler;
     Exception e(k.message);
     handler.HandleException(nullptr, e);
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExceptionHandlerInTheLoop, AnotherExceptionStopsOnlyItsOwnHandler) {
-    ToolkitSession session;
+    HeadlessSession session;
     static TExceptionHandler handler;
     Application->OnException = [](TObject* s, Exception& e) { handler.HandleException(s, e); };
     auto* form = Application->CreateOwnedForm<TForm>();
@@ -78,7 +78,7 @@ TEST(ExceptionHandlerInTheLoop, AnotherExceptionStopsOnlyItsOwnHandler) {
 }
 
 TEST(DisplayMode, SwitchesOnlyWhenTheModeTestPasses) {
-    ToolkitSession session(DisplayMode{1024, 768, 32});
+    HeadlessSession session(DisplayMode{1024, 768, 32});
     EXPECT_TRUE(ChangeDisplayMode(640, 480, 16));
     EXPECT_EQ(session.backend().CurrentMode(), (DisplayMode{640, 480, 16}));
     EXPECT_EQ(Screen->Width(), 640);

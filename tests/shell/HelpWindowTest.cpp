@@ -30,7 +30,7 @@ class HelpWindow : public ::testing::Test {
 
     // Made before the toolkit starts: building it runs the toolkit itself.
     const Installation& installation = SharedInstallation();
-    ToolkitSession session;
+    HeadlessSession session;
     Robot& robot = session.robot();
     TForm* under;
 };

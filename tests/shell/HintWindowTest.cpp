@@ -38,7 +38,7 @@ class HintWindow : public ::testing::Test {
 
     // Made before the toolkit starts: building it runs the toolkit itself.
     const Installation& installation = SharedInstallation();
-    ToolkitSession session;
+    HeadlessSession session;
     Robot& robot = session.robot();
     TForm* game;
 };

@@ -71,7 +71,7 @@ class ImageControls : public ::testing::Test {
     TColor Shown(int x, int y) { return session.backend().LastFrame().Pixel(x, y); }
 
     TempFolder media; // the sound files (a missing one is not played)
-    ToolkitSession session;
+    HeadlessSession session;
     Robot& robot = session.robot();
     TForm* form;
     int clicks = 0, downs = 0, enters = 0, leaves = 0;

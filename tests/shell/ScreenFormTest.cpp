@@ -11,7 +11,7 @@ using namespace shelltest;
 namespace {
 
 TEST(ScreenForm, IsAHiddenCentredBorderless640x480ScreenThatNeverErasesItsBackground) {
-    ToolkitSession session(DisplayMode{1024, 768, 32});
+    HeadlessSession session(DisplayMode{1024, 768, 32});
     auto* f = Application->CreateOwnedForm<TScreenForm>();
     EXPECT_FALSE(f->Visible());
     EXPECT_EQ(f->BorderStyle, TBorderStyle::bsNone);
@@ -29,7 +29,7 @@ TEST(ScreenForm, LoadButtonPicturesLoadsBothFromTheMediaRootAndShowsTheNormalOne
     TempFolder media;
     WriteBmp(media.path() / "BMP" / "back_0.bmp", 8, 6, RGB(0, 0, 255));
     WriteBmp(media.path() / "BMP" / "back_1.bmp", 8, 6, RGB(255, 0, 0));
-    ToolkitSession session;
+    HeadlessSession session;
     CdPath = media.prefix();
     auto* f = Application->CreateOwnedForm<TScreenForm>();
     auto* b = f->Make<TImageButton>("ibZpet");
@@ -47,7 +47,7 @@ TEST(ScreenForm, LoadButtonPicturesLoadsBothFromTheMediaRootAndShowsTheNormalOne
 }
 
 TEST(ScreenForm, EveryPictureButtonGetsBothSoundsAndExtImagesOnlyWhenAskedFor) {
-    ToolkitSession session;
+    HeadlessSession session;
     CdPath = "/media/";
     SetSoundPaths();
     for (bool extToo : {false, true}) {

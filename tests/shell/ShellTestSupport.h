@@ -6,7 +6,9 @@
 #include "HeadlessBackend.h"
 #include "Robot.h"
 
-#include "../support/BmpWriter.h"
+#include "BmpWriter.h"
+#include "HeadlessSession.h"
+#include "TempFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,28 +23,6 @@
 namespace shelltest {
 
 namespace fs = std::filesystem;
-
-// A fresh private folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "tarvena-shell-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-    // The folder as the program writes a root: with the final separator.
-    std::string prefix() const { return path_.string() + "/"; }
-
-  private:
-    fs::path path_;
-};
 
 // Sets an environment variable for the lifetime of the guard.
 class EnvGuard {
@@ -116,29 +96,6 @@ inline std::string Cur32(int hotX, int hotY) {
     PutLe(s, 6 + 16, 4);
     return s + image;
 }
-
-// The toolkit on a fresh headless backend for one test, with a robot.
-class ToolkitSession {
-  public:
-    explicit ToolkitSession(DisplayMode mode = {640, 480, 32}) {
-        auto b = std::make_unique<HeadlessBackend>(mode);
-        backend_ = b.get();
-        InitToolkit(std::move(b));
-        robot_ = std::make_unique<Robot>(*backend_);
-    }
-    ~ToolkitSession() {
-        robot_.reset();
-        ShutdownToolkit();
-    }
-    ToolkitSession(const ToolkitSession&) = delete;
-    ToolkitSession& operator=(const ToolkitSession&) = delete;
-    HeadlessBackend& backend() { return *backend_; }
-    Robot& robot() { return *robot_; }
-
-  private:
-    HeadlessBackend* backend_;
-    std::unique_ptr<Robot> robot_;
-};
 
 // What a run of the program left behind; filled while it runs and when the
 // program destroys its backend at the end.

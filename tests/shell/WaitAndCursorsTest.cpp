@@ -22,7 +22,7 @@ class Waiting : public ::testing::Test {
     }
     void ClickLater(std::uint32_t ms) { robot.LaterClick(ms, 50, 50); }
 
-    ToolkitSession session;
+    HeadlessSession session;
     Robot& robot = session.robot();
     TForm* form;
     TImage* target;
@@ -136,7 +136,7 @@ void Expect(TCursor number, CursorFile file, CursorImage::System system, int hot
 
 TEST_P(Cursors, EachFileIsUsedWhenPresentTheSystemCursorWhenMissingNoneWhenBroken) {
     const CursorCase& k = GetParam();
-    ToolkitSession session;
+    HeadlessSession session;
     TempFolder media;
     CdPath = media.prefix();
     const auto put = [&](const char* name, CursorFile f, int hx, int hy) {
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CursorFiles, AreFoundWhateverTheLetterCaseOfFolderAndName) {
-    ToolkitSession session;
+    HeadlessSession session;
     TempFolder media;
     CdPath = media.prefix();
     WriteFile(media.path() / "CUR" / "Hand.CUR", Cur32(7, 9));
@@ -176,7 +176,7 @@ TEST(CursorFiles, AreFoundWhateverTheLetterCaseOfFolderAndName) {
 }
 
 TEST(CursorFiles, ATruncatedCursorFileLeavesItsNumberToTheDefaultArrow) {
-    ToolkitSession session;
+    HeadlessSession session;
     TempFolder media;
     CdPath = media.prefix();
     const std::string whole = Cur32(4, 4);

@@ -7,13 +7,14 @@
 
 #include "Documents.h"
 #include "Exception.h"
+#include "FileBytes.h"
 #include "Process.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 namespace {
 
 TEST(SaveNew, TakesTheNextFreeNameAndLeavesEveryEarlierFileAsItWas) {
-    TempDir dir;
+    TempFolder dir;
     const auto folder = dir.path() / "nová složka" / "listy";
     std::vector<std::filesystem::path> saved;
     for (int i = 1; i <= 3; ++i)
@@ -27,7 +28,7 @@ TEST(SaveNew, TakesTheNextFreeNameAndLeavesEveryEarlierFileAsItWas) {
 }
 
 TEST(SaveNew, ALinkPlantedUnderTheNameIsNeitherFollowedNorReplaced) {
-    TempDir dir;
+    TempFolder dir;
     const auto target = dir.Write("elsewhere.txt", "keep");
     std::filesystem::create_directories(dir.path() / "docs");
     std::filesystem::create_symlink(target, dir.path() / "docs" / "list.pdf");
@@ -37,13 +38,13 @@ TEST(SaveNew, ALinkPlantedUnderTheNameIsNeitherFollowedNorReplaced) {
 }
 
 TEST(SaveNew, AFolderThatCannotBeMadeThrowsTheCreateError) {
-    TempDir dir;
+    TempFolder dir;
     dir.Write("docs", "a file, not a folder");
     EXPECT_THROW(documents::SaveNew(dir.path() / "docs", "list", "pdf", {'x'}), EFCreateError);
 }
 
 TEST(StartDetached, RunsTheProgramWithItsArgumentsAndDoesNotWaitForIt) {
-    TempDir dir;
+    TempFolder dir;
     const auto done = dir.path() / "done";
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(process::StartDetached(

@@ -14,9 +14,10 @@
 
 #include "Cp1250.h"
 #include "DynamicLibrary.h"
+#include "FileBytes.h"
 #include "Process.h"
 #include "ScrambleKey.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "TiskExports.h"
 
 struct TiskOutcome {
@@ -166,7 +167,7 @@ class TiskFixture : public ::testing::Test {
 
     std::filesystem::path Documents() const { return home_ / "Documents"; }
 
-    TempDir dir_;
+    TempFolder dir_;
     std::filesystem::path home_;
     std::filesystem::path install_;
 

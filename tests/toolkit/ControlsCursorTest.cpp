@@ -102,7 +102,7 @@ class CursorFileTest : public ToolkitTest {
         WriteBytes(dir_ / name, bytes);
         return LoadCursorFromFile(dir_ / name);
     }
-    TempDir dir_;
+    TempFolder dir_;
 };
 
 // The left column is transparent (AND set, colour black); the rest shows colours.
@@ -214,7 +214,7 @@ TEST_F(CursorFileTest, BrokenOrMissingFilesGiveNoCursor) {
 TEST_F(CursorFileTest, ProgramPathsFindTheFileWithoutRegardToCase) {
     auto black = [](int, int) -> unsigned { return 0; };
     WriteBytes(dir_ / "cur/hand.cur", CurFile(6, 0, Dib(24, {}, black, LeftColumn)));
-    const CursorHandle cur = LoadCursorFromFile(dir_.Path().string() + "\\CUR\\Hand.cur");
+    const CursorHandle cur = LoadCursorFromFile(dir_.path().string() + "\\CUR\\Hand.cur");
     ASSERT_TRUE(cur);
     EXPECT_EQ(cur->hotX, 6);
 }

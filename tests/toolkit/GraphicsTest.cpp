@@ -1,6 +1,7 @@
 // Bitmaps, picture files, drawing, image lists and text of the toolkit.
 #include "Graphics.h"
 #include "FontEngine.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // --- temporary folder and files ---
-
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("tarvena-graphics-" + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -332,7 +315,7 @@ std::vector<BmpCase> BmpCases() {
 }
 
 TEST(GraphicsBmp, DecodesEveryVariantToTheExpectedPixels) {
-    TempDir dir;
+    TempFolder dir;
     for (const BmpCase& c : BmpCases()) {
         SCOPED_TRACE(c.name);
         const std::string path = dir / "case.bmp";
@@ -348,7 +331,7 @@ TEST(GraphicsBmp, DecodesEveryVariantToTheExpectedPixels) {
 
 TEST(GraphicsBmp, WideRowsDecodeEveryPixelExactly) {
     // Wide rows take the fast conversion paths; odd widths leave a tail to each.
-    TempDir dir;
+    TempFolder dir;
     auto colour = [](int x, int y) { return RGB(x * 7 + y, 255 - x * 3, (x * y * 13) & 255); };
     for (int w : {37, 640, 641}) {
         SCOPED_TRACE(w);
@@ -364,7 +347,7 @@ TEST(GraphicsBmp, WideRowsDecodeEveryPixelExactly) {
 }
 
 TEST(GraphicsBmp, BrokenFilesRaiseAClearErrorAndKeepThePreviousPicture) {
-    TempDir dir;
+    TempFolder dir;
     const Bytes good = Bmp24(4, 4, [](int, int) { return kRed; });
     BmpFile palette8{40, 8, 2, 2, 0, Palette(256), {}, {0, 1, 0, 0, 1, 0, 0, 0}};
     Bytes shortPalette = palette8.Encode();
@@ -413,7 +396,7 @@ TEST(GraphicsBmp, BrokenFilesRaiseAClearErrorAndKeepThePreviousPicture) {
 }
 
 TEST(GraphicsBmp, ABodyFoundBrokenOnFirstUseKeepsWhatDecodesAndLeavesTheRestBlack) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "late.bmp";
     // 4x4, bottom-up: the file's first row is the picture's bottom row.
     const Bytes good = Bmp24(4, 4, [](int, int y) { return y == 3 ? kBlue : kRed; });
@@ -436,7 +419,7 @@ TEST(GraphicsBmp, ABodyFoundBrokenOnFirstUseKeepsWhatDecodesAndLeavesTheRestBlac
 }
 
 TEST(GraphicsBmp, ATruncatedRunLengthBodyDecodesItsFirstRowsWithoutFailing) {
-    TempDir dir;
+    TempFolder dir;
     const auto p = Palette(256);
     // Three rows of 4 announced; the data stops after the first row.
     BmpFile f{40, 8, 4, 3, 1, p, {}, {4, 9, 0, 0, 2}};
@@ -453,7 +436,7 @@ TEST(GraphicsBmp, ATruncatedRunLengthBodyDecodesItsFirstRowsWithoutFailing) {
 // Loading: errors, laziness, paths
 
 TEST(GraphicsLoading, UnknownExtensionRaisesItsOwnErrorBeforeTheFileIsOpened) {
-    TempDir dir;
+    TempFolder dir;
     for (const std::string name : {"picture.xyz", "picture.png", "noextension"}) {
         SCOPED_TRACE(name);
         TPicture p;
@@ -464,7 +447,7 @@ TEST(GraphicsLoading, UnknownExtensionRaisesItsOwnErrorBeforeTheFileIsOpened) {
 }
 
 TEST(GraphicsLoading, MissingFileRaisesCannotOpenFileWithThePath) {
-    TempDir dir;
+    TempFolder dir;
     for (const std::string name : {"missing.bmp", "missing.jpg"}) {
         const std::string path = dir / name;
         TBitmap b;
@@ -476,15 +459,15 @@ TEST(GraphicsLoading, MissingFileRaisesCannotOpenFileWithThePath) {
 }
 
 TEST(GraphicsLoading, PathsWrittenWithBackslashesAndOtherLetterCaseFindTheFile) {
-    TempDir dir;
+    TempFolder dir;
     WriteFile(dir / "BMP/setup/Pokr1.bmp", Bmp24(2, 2, [](int, int) { return kGreen; }));
     TBitmap b;
-    b.LoadFromFile(dir.Path().string() + "/bmp\\Setup\\pokr1.BMP");
+    b.LoadFromFile(dir.path().string() + "/bmp\\Setup\\pokr1.BMP");
     EXPECT_EQ(b.Pixel(1, 1), kGreen);
 }
 
 TEST(GraphicsLoading, HeaderIsCheckedAtOnceAndPixelsDecodedOnFirstRead) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "lazy.bmp";
     WriteFile(path, Bmp24(6, 5, [](int x, int) { return x < 3 ? kRed : kBlue; }));
     TBitmap b;
@@ -502,7 +485,7 @@ TEST(GraphicsLoading, HeaderIsCheckedAtOnceAndPixelsDecodedOnFirstRead) {
 }
 
 TEST(GraphicsLoading, PictureLoadNotifiesAndAssignShares) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "p.bmp";
     WriteFile(path, Bmp24(3, 3, [](int, int) { return kRed; }));
     TPicture picture;
@@ -524,7 +507,7 @@ TEST(GraphicsLoading, PictureLoadNotifiesAndAssignShares) {
 // JPEG
 
 TEST(GraphicsJpeg, DecodesLazilyToApproximatelyTheEncodedColours) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "photo.JPG";
     WriteJpeg(path, 32, 16, JpegKind::Rgb, [](int x, int) { return x < 16 ? kRed : kBlue; });
     TBitmap b;
@@ -552,7 +535,7 @@ TEST(GraphicsJpeg, DecodesLazilyToApproximatelyTheEncodedColours) {
 }
 
 TEST(GraphicsJpeg, BrokenHeaderRaisesAndBrokenBodyDecodesWhatItCan) {
-    TempDir dir;
+    TempFolder dir;
     const std::string bad = dir / "bad.jpg";
     WriteFile(bad, Bytes{'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'});
     EXPECT_THROW(TBitmap().LoadFromFile(bad), EInvalidGraphic);
@@ -855,7 +838,7 @@ TEST(GraphicsCanvas, FillRectUsesTheBrushAndNothingWhenClear) {
 // Image lists
 
 TEST(GraphicsImageList, AStripAndASinglePictureGiveOneImagePerFullWidth) {
-    TempDir dir;
+    TempFolder dir;
     auto frameColour = [](int i) { return RGB(i * 10, 255 - i * 10, 7); };
     WriteFile(dir / "strip.bmp",
               Bmp24(23 * 94, 23, [&](int x, int) { return frameColour(x / 94); }));
@@ -1003,7 +986,7 @@ TEST(GraphicsColour, NearestColourIsWhatA565DisplayShows) {
 }
 
 TEST(GraphicsPng, SavedPicturesLoadBackPixelForPixel) {
-    TempDir dir;
+    TempFolder dir;
     TBitmap b(7, 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)

@@ -86,11 +86,11 @@ TEST(HeadlessBackendTest, BoxesAndFoldersAreAnsweredFromTheScript) {
 class SoundTest : public ToolkitTest {};
 
 TEST_F(SoundTest, SoundsAreRecordedWithTheirTickAndMissingFilesAreSilent) {
-    TempDir dir;
+    TempFolder dir;
     WriteBytes(dir / "sound/click.wav", {'R', 'I', 'F', 'F'});
     R().Advance(120);
     // Written the program's way: a backslash and another letter case.
-    PlaySoundFile(dir.Path().string() + "\\SOUND\\Click.wav");
+    PlaySoundFile(dir.path().string() + "\\SOUND\\Click.wav");
     PlaySoundFile(dir / "sound/missing.wav");
     R().Advance(30);
     PlaySoundFile(dir / "sound/click.wav");

@@ -72,7 +72,7 @@ TEST_F(RobotTest, ScreenshotOfASmallFormMatchesTheExpectedPicture) {
 
 TEST_F(RobotTest, SavedScreenshotIsAPngOfTheDesktop) {
     NewForm("F", 10, 10, 20, 20, kRed);
-    TempDir dir;
+    TempFolder dir;
     R().SaveScreenshot(dir / "shot.png");
     const TBitmap loaded = pictures::LoadPng(dir / "shot.png");
     EXPECT_EQ(loaded.Width(), 320);

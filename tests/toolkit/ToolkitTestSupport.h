@@ -2,6 +2,8 @@
 // A fresh toolkit on a headless backend per test, a robot to drive it, and
 // controls that write down what reaches them.
 #include "Forms.h"
+#include "HeadlessSession.h"
+#include "TempFolder.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "backend/headless/Robot.h"
 
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,14 +57,13 @@ template <class Base> class Probe : public Base {
 class ToolkitTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>(desktop_);
-        backend_ = backend.get();
-        InitToolkit(std::move(backend));
-        robot_ = std::make_unique<Robot>(*backend_);
+        session_.emplace(desktop_);
+        backend_ = &session_->backend();
+        robot_ = &session_->robot();
     }
     void TearDown() override {
-        robot_.reset();
-        ShutdownToolkit();
+        robot_ = nullptr;
+        session_.reset();
     }
 
     // A shown, borderless form owned by the application (never the main form).
@@ -95,28 +97,9 @@ class ToolkitTest : public ::testing::Test {
 
     Log log_;
     DisplayMode desktop_{320, 240, 32}; // a fixture may set another before SetUp
+    std::optional<HeadlessSession> session_;
     HeadlessBackend* backend_ = nullptr;
-    std::unique_ptr<Robot> robot_;
-};
-
-// A temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ =
-            std::filesystem::temp_directory_path() / ("tarvena-toolkit-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
+    Robot* robot_ = nullptr;
 };
 
 inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -77,7 +77,7 @@ class PlayedGames : public ::testing::Test {
     }
 
     GeneratedInstallation installation_;
-    TempDir dir_;
+    TempFolder dir_;
 };
 
 std::size_t Count(const std::string& text, const std::string& what) {

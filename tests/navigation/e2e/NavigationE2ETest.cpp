@@ -1,8 +1,9 @@
 // A pupil's road in the real program under Xvfb, on the default installation:
 // a group, a topic, a kind, a count and a name with Czech letters, after which
 // the continue and print buttons have played their animations to the end.
-#include "../../platform/TempDir.h"
+#include "FileBytes.h"
 #include "Graphics.h"
+#include "TempFolder.h"
 #include "XvfbHarness.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TBitmap Frame(const std::string& stripPath, int frameWidth, int frame) {
 
 TEST(NavigationOnXvfb, TopicKindCountAndACzechNameSwitchContinueAndPrintOn) {
     if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    TempDir dir;
+    TempFolder dir;
     const std::string media = dir.str() + "/media/";
     const std::string hd = dir.str() + "/hd/";
     const RunResult made = RunProgram({TARVENA_CONTENT, "--media", media, "--install", hd}, {},

@@ -30,7 +30,7 @@ TEST(PrintRoadHeadless, TopicKindTenANameAndPrintSaveATenQuestionSheetAndSaySoIn
     GeneratedInstallation installation;
     ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
     fs::copy_file(TARVENA_TISK_LIBRARY, installation.Media() + "Tisk.dll");
-    TempDir home;
+    TempFolder home;
     EnvVar homeVar("HOME", home.str());
     EnvVar cups("CUPS_SERVER", home.str() + "/no-print-server.sock");
     ::unsetenv("DISPLAY");

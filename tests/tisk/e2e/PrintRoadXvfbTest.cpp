@@ -91,7 +91,7 @@ TEST(PrintRoadOnXvfb, APupilPrintsATenQuestionTestAndSeesWhereTheSheetWent) {
     GeneratedInstallation installation;
     ASSERT_TRUE(installation.Made()) << installation.ToolOutput();
     fs::copy_file(TARVENA_TISK_LIBRARY, installation.Media() + "Tisk.dll");
-    TempDir home;
+    TempFolder home;
     const fs::path documents = home.path() / "Documents";
 
     XvfbHarness x(1280, 960);

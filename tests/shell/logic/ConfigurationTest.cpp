@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
+#include "FileBytes.h"
 #include "MessageBoxFlags.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "UMisc.h"
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ class ConfigurationTest : public ::testing::Test {
         dir.Mkdir("media");
     }
     std::filesystem::path System() const { return dir.path() / "sys"; }
-    TempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(ConfigurationTest, CheckAcceptsOnlyAFileWithCdAndAnExistingHdFolder) {

@@ -2,8 +2,9 @@
 #include "MatchingLogic.h"
 #include "RowDrawLogic.h"
 
-#include "GameFixture.h"
+#include "QuestionFile.h"
 #include "ScriptedRandom.h"
+#include "TempFolder.h"
 
 #include "Cp1250.h"
 #include "Exception.h"
@@ -79,10 +80,10 @@ TEST(PairLines, CountingTakesDifferentDrawableLinesOnly) {
 // Reading the file
 
 TEST(PairFile, IsReadUnscrambledAndAMissingOneCannotBeOpened) {
-    const auto dir = std::filesystem::temp_directory_path() / "tarvena-matching-file";
-    std::filesystem::create_directories(dir);
+    const TempFolder folder("matching-file");
+    const auto& dir = folder.path();
     std::ofstream(dir / "4_b.dat", std::ios::binary)
-        << fixture::ScrambledQuestionFile({"# Téma 4", "Řeka,Vltava", "Hora,Sněžka"});
+        << ScrambledQuestionFile({"# Téma 4", "Řeka,Vltava", "Hora,Sněžka"});
     const std::string hd = (dir / "").string();
     EXPECT_EQ(spoj::QuestionFile(hd, 4), hd + "4_b.dat");
     const auto lines = ReadQuestionLines(spoj::QuestionFile(hd, 4));

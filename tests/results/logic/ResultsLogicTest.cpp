@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "Exception.h"
+#include "FileSizeLimit.h"
 #include "LocaleFormat.h"
 
 #include <gtest/gtest.h>
@@ -496,27 +497,6 @@ TEST_F(ResultsLogic, MissingLogStopsAddResultWithAnIoErrorAfterRankingTheEntry) 
     EXPECT_EQ(table.Results[5].Name, "Zdeněk");
     EXPECT_FALSE(fs::exists(dir / "Vysledky.dat"));
 }
-
-// Lowers the largest file this process may write, so a write fails part way
-// (root ignores permissions, but not this limit).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit lower = old;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-  private:
-    rlimit old{};
-    void (*oldHandler)(int) = nullptr;
-};
 
 TEST_F(ResultsLogic, FailedSaveLeavesTheOldTableWholeAndReportsAnIoError) {
     Bytes nine = TenRecords();

@@ -1,10 +1,11 @@
 // A class finishing a test at the same moment, every pupil's computer recording
 // into one shared installation: no entry that belongs in the best ten and no log
 // line may be lost.
-#include "../platform/TempDir.h"
 #include "Cp1250.h"
+#include "FileBytes.h"
 #include "LocaleFormat.h"
 #include "ResultsLogic.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(ConcurrentRecording, ManyPupilsAtOnceKeepTheBestTenAndEveryLogRecordWhole) 
     const int Rounds =
         std::getenv("TARVENA_ROUNDS") ? std::atoi(std::getenv("TARVENA_ROUNDS")) : 20;
     for (int round = 0; round < Rounds; ++round) {
-        TempDir dir;
+        TempFolder dir;
         const std::string hd = dir.str() + "/";
         dir.Write("1_a.res", "");
         dir.Write("Vysledky.dat", "");
