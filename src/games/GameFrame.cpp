@@ -78,9 +78,10 @@ const TFrameLayout& FrameLayoutOf(TGameScreen screen) {
 
 namespace {
 
-TImageButton* MakeToolbarButton(TGameFrame* form, const std::string& name, int left) {
-    auto* b = Place(form->Make<TImageButton>(name), left, 5, 91, 75);
-    b->SetCursor(2);
+TImageButton* MakeToolbarButton(TGameFrame* form, const std::string& name, TToolbarSlot slot) {
+    auto* b = Place(form->Make<TImageButton>(name), ToolbarSlotLeft(slot), 5, kToolbarButtonWidth,
+                    kToolbarButtonHeight);
+    b->SetCursor(crProgramHand);
     b->IncrementalDisplay = true;
     return b;
 }
@@ -98,32 +99,32 @@ TGameFrame::TGameFrame(TComponent* owner, const TFrameLayout& layout)
     Pozadi->IncrementalDisplay = true;
 
     Titul = Place(Make<TImage>("Titul"), 0, 0, kTitleWidth, kTitleHeight);
-    Titul->SetCursor(3);
+    Titul->SetCursor(crProgramHelp);
     Titul->IncrementalDisplay = true;
     Titul->OnClick = [this](TObject* s) { TitulClick(s); };
 
     if (layout_.HasKont) {
-        ibKont = MakeToolbarButton(this, "ibKont", 273);
+        ibKont = MakeToolbarButton(this, "ibKont", TToolbarSlot::Kont);
         ibKont->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             ibKontMouseDown(s, b, sh, x, y);
         };
     }
     if (layout_.HasNove) {
-        ibNove = MakeToolbarButton(this, "ibNove", 364);
+        ibNove = MakeToolbarButton(this, "ibNove", TToolbarSlot::Nove);
         ibNove->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             ibNoveMouseDown(s, b, sh, x, y);
         };
     }
-    ibTab = MakeToolbarButton(this, "ibTab", 455);
+    ibTab = MakeToolbarButton(this, "ibTab", TToolbarSlot::Tab);
     ibTab->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         ibTabMouseDown(s, b, sh, x, y);
     };
-    ibZpet = MakeToolbarButton(this, "ibZpet", 546);
+    ibZpet = MakeToolbarButton(this, "ibZpet", TToolbarSlot::Zpet);
     ibZpet->OnClick = [this](TObject* s) { ibZpetClick(s); };
 
     if (layout_.HasPokr) {
         Pokr = Place(Make<TExtImage>("Pokr"), 526, 457, 94, 23);
-        Pokr->SetCursor(2);
+        Pokr->SetCursor(crProgramHand);
         Pokr->SetEnabled(false);
         Pokr->OnClick = [this](TObject* s) {
             // The evaluation finishes after the animation (the games lock their
@@ -221,7 +222,7 @@ TLabel* TGameFrame::PlaceInfoLabel(const std::string& name, int left, int top, i
     label->SetTransparent(true);
     label->SetAlignment(alignment);
     label->SetLayout(TTextLayout::tlCenter);
-    label->SetCursor(1);
+    label->SetCursor(crProgramArrow);
     label->Font().SetName("MS Sans Serif");
     label->Font().SetHeight(-13);
     label->Font().SetBold(bold);

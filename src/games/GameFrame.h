@@ -39,6 +39,14 @@ extern const char* const kEvaluationHint;
 // Size of the title strip at the top-left of every game screen.
 inline constexpr int kTitleWidth = 238;
 inline constexpr int kTitleHeight = 80;
+// The toolbar at the top right: four 91×75 slots side by side, each for one
+// button; a game without Kontrola or Nové leaves that slot empty.
+enum class TToolbarSlot { Kont, Nove, Tab, Zpet };
+inline constexpr int kToolbarButtonWidth = 91;
+inline constexpr int kToolbarButtonHeight = 75;
+constexpr int ToolbarSlotLeft(TToolbarSlot slot) {
+    return 273 + kToolbarButtonWidth * static_cast<int>(slot);
+}
 // The continue image's animation: frames of 94×23, 20 ms each.
 inline constexpr int kPokrFrames = 23;
 inline constexpr int kPokrFrameMs = 20;

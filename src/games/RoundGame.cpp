@@ -10,7 +10,7 @@ TRoundGame::TRoundGame(TComponent* owner, const TFrameLayout& layout) : TGameFra
         auto* icon = Place(Make<TExtImage>("Vyhodn" + std::to_string(row)), layout.VyhodnLeft,
                            layout.VyhodnTop + layout.VyhodnStep * (row - 1), 32, 32);
         icon->Tag = row;
-        icon->SetCursor(1);
+        icon->SetCursor(crProgramArrow);
         icon->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             CheckDown(s, b, sh, x, y);
         };
@@ -45,7 +45,7 @@ void TRoundGame::ClearIcon(int row) {
     TExtImage* icon = Vyhodn[row - 1];
     icon->Picture().Clear();
     icon->SetShowHint(false);
-    icon->SetCursor(1);
+    icon->SetCursor(crProgramArrow);
 }
 
 void TRoundGame::StartFromSetup() {
@@ -68,8 +68,8 @@ void TRoundGame::StartGame() {
     }
     ibKont->Activate();
     ibNove->Activate();
-    ibKont->SetCursor(2);
-    ibNove->SetCursor(2);
+    ibKont->SetCursor(crProgramHand);
+    ibNove->SetCursor(crProgramHand);
     ResetPokr();
     PrepareRound();
     ShowRoundState();
@@ -92,11 +92,11 @@ void TRoundGame::Evaluate() {
         icon->Repaint();
         if (right) {
             ++RightCount;
-            icon->SetCursor(1);
+            icon->SetCursor(crProgramArrow);
             icon->SetShowHint(false);
         } else {
             ++WrongCount;
-            icon->SetCursor(2);
+            icon->SetCursor(crProgramHand);
             icon->SetShowHint(true);
         }
     }
@@ -113,8 +113,8 @@ void TRoundGame::ibKontMouseDown(TObject*, TMouseButton, TShiftState, int, int) 
     AnimatePokr();
     ibKont->Deactivate();
     ibNove->Deactivate();
-    ibKont->SetCursor(1);
-    ibNove->SetCursor(1);
+    ibKont->SetCursor(crProgramArrow);
+    ibNove->SetCursor(crProgramArrow);
     for (int row = 1; row <= RoundSize; ++row)
         LockRow(row);
     ShowRoundState();
@@ -132,8 +132,8 @@ void TRoundGame::PokrClick(TObject*) {
         ibKont->Activate();
         ibNove->Activate();
         ResetPokr();
-        ibKont->SetCursor(2);
-        ibNove->SetCursor(2);
+        ibKont->SetCursor(crProgramHand);
+        ibNove->SetCursor(crProgramHand);
         for (int row = 1; row <= RoundSize; ++row) {
             ClearIcon(row);
             ResetRow(row);

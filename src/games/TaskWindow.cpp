@@ -20,7 +20,7 @@ TTaskWindow::TTaskWindow(TComponent* owner, bool whiteVariant)
     Otazka->Font().SetHeight(-16);
 
     Pokr = Place(Make<TExtImage>("Pokr"), 526, 457, 94, 23);
-    Pokr->SetCursor(2);
+    Pokr->SetCursor(crProgramHand);
     Pokr->SetEnabled(false);
     Pokr->OnClick = [this](TObject* s) { PokrClick(s); };
 }

@@ -14,7 +14,7 @@ TTestSummary::TTestSummary(TComponent* owner, const std::vector<TPlaceLayout>& p
         TLabel* label = Place(Make<TLabel>("lbOt" + std::to_string(i + 1)), layout.LabelLeft,
                               layout.LabelTop, layout.LabelWidth, 20);
         label->Tag = layout.Position;
-        label->SetCursor(1);
+        label->SetCursor(crProgramArrow);
         label->SetAutoSize(false);
         label->SetTransparent(true);
         label->SetAlignment(TAlignment::taLeftJustify);
@@ -31,7 +31,7 @@ TTestSummary::TTestSummary(TComponent* owner, const std::vector<TPlaceLayout>& p
         TExtImage* icon = Place(Make<TExtImage>("Odp" + std::to_string(i + 1)), layout.IconLeft,
                                 layout.IconTop, 32, 32);
         icon->Tag = layout.Position;
-        icon->SetCursor(1);
+        icon->SetCursor(crProgramArrow);
         icon->OnClick = [this](TObject* s) { OdpClick(s); };
         Odp.push_back(icon);
         Places.at(layout.Position).Icon = icon;
@@ -67,7 +67,7 @@ void TTestSummary::FillSummary() {
         TExtImage* icon = Places[p].Icon;
         // A shorter test than the last one must not leave that one's marks behind.
         icon->Picture().Clear();
-        icon->SetCursor(1);
+        icon->SetCursor(crProgramArrow);
         icon->SetShowHint(false);
         if (p > ExampleCount) {
             label->Hide();
@@ -80,12 +80,12 @@ void TTestSummary::FillSummary() {
         const bool cut = ShortenCaption(label, question);
         label->SetHint(cut ? question : std::string());
         label->SetShowHint(cut);
-        label->SetCursor(2);
+        label->SetCursor(crProgramHand);
     }
     evaluated = false;
     lbPokyn->SetCaption(SummaryInstruction(false, 0));
     wndTest->ibNove->Deactivate();
-    wndTest->ibNove->SetCursor(1);
+    wndTest->ibNove->SetCursor(crProgramArrow);
     ResetPokr();
 }
 
@@ -104,16 +104,16 @@ void TTestSummary::ibKontMouseDown(TObject*, TMouseButton, TShiftState, int, int
     evaluated = true;
     wndTest->Test.Reviewing = true;
     for (int p = 1; p <= ExampleCount && p <= PlaceCount(); ++p) {
-        Places[p].Label->SetCursor(1);
+        Places[p].Label->SetCursor(crProgramArrow);
         TExtImage* icon = Places[p].Icon;
         if (wndTest->Test.RecordAt(p).AnsweredRight()) {
             icon->Picture().Assign(PicOk);
-            icon->SetCursor(1);
+            icon->SetCursor(crProgramArrow);
             icon->SetShowHint(false);
             ++RightCount;
         } else {
             icon->Picture().Assign(PicKo);
-            icon->SetCursor(2);
+            icon->SetCursor(crProgramHand);
             icon->SetHint(kEvaluationHint);
             icon->SetShowHint(true);
             ++WrongCount;
@@ -122,7 +122,7 @@ void TTestSummary::ibKontMouseDown(TObject*, TMouseButton, TShiftState, int, int
     lbPokyn->SetCaption(SummaryInstruction(true, WrongCount));
     Pokr->SetEnabled(true);
     ibKont->Deactivate();
-    ibKont->SetCursor(1);
+    ibKont->SetCursor(crProgramArrow);
     AnimatePokr();
 }
 

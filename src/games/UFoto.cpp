@@ -25,7 +25,7 @@ TwndFoto::TwndFoto(TComponent* owner) : TTaskWindow(owner, false) {
         label->SetLayout(TTextLayout::tlCenter);
         label->Font().SetName("MS Sans Serif");
         label->Font().SetHeight(-16);
-        label->SetCursor(2);
+        label->SetCursor(crProgramHand);
         label->OnClick = [this](TObject* s) { LabelClick(s); };
         Moznost[slot] = label;
 
@@ -33,7 +33,7 @@ TwndFoto::TwndFoto(TComponent* owner) : TTaskWindow(owner, false) {
             Place(Make<TImage>("Flag" + std::to_string(slot + 1)), flagLeft[slot], 429, 25, 25);
         box->Tag = slot;
         box->SetTransparent(true);
-        box->SetCursor(2);
+        box->SetCursor(crProgramHand);
         box->OnClick = [this](TObject* s) { LabelClick(s); };
         Flag[slot] = box;
     }
@@ -66,12 +66,12 @@ void TwndFoto::LoadTask(int row) {
     Otazka->SetCaption(task.Question);
     for (int slot = 0; slot < 3; ++slot) {
         FitCaption(Moznost[slot], task.Choices[slot]);
-        Moznost[slot]->SetCursor(2);
+        Moznost[slot]->SetCursor(crProgramHand);
     }
     // An unknown picture extension stops the opening here: the window is not shown.
     Foto->Picture().LoadFromFile(CdPath + "bmp\\foto\\" + task.PhotoName);
     for (TImage* box : Flag)
-        box->SetCursor(2);
+        box->SetCursor(crProgramHand);
     ResetPokr();
 }
 
@@ -99,8 +99,8 @@ void TwndFoto::ShowSolution(int row) {
     Mark(task.Right, RightMark);
     if (task.Answered()) Mark(task.Chosen, WrongMark);
     for (int slot = 0; slot < 3; ++slot) {
-        Moznost[slot]->SetCursor(1);
-        Flag[slot]->SetCursor(1);
+        Moznost[slot]->SetCursor(crProgramArrow);
+        Flag[slot]->SetCursor(crProgramArrow);
     }
     ShowPokrReady();
 }

@@ -68,7 +68,7 @@ void TwndObrazek::LoadTask(int row) {
         TImage* point = PointImages[i];
         if (i < n) {
             point->SetBounds(task.Positions[i].X - 7, task.Positions[i].Y - 7, 15, 15);
-            point->SetCursor(2);
+            point->SetCursor(crProgramHand);
             point->Show();
         } else {
             point->Hide();
@@ -108,6 +108,6 @@ void TwndObrazek::ShowSolution(int row) {
     }
     Flag1->Show();
     for (TImage* point : PointImages)
-        point->SetCursor(1);
+        point->SetCursor(crProgramArrow);
     ShowPokrReady();
 }

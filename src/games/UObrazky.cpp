@@ -104,15 +104,15 @@ void TwndObrazky::FitRound(int size) {
 
 void TwndObrazky::ResetRow(int row) {
     lbOt[row - 1]->Show();
-    lbOt[row - 1]->SetCursor(2);
+    lbOt[row - 1]->SetCursor(crProgramHand);
     Odp[row - 1]->Show();
     Odp[row - 1]->Picture().Clear();
-    Odp[row - 1]->SetCursor(2);
+    Odp[row - 1]->SetCursor(crProgramHand);
 }
 
 void TwndObrazky::LockRow(int row) {
-    lbOt[row - 1]->SetCursor(1);
-    Odp[row - 1]->SetCursor(1);
+    lbOt[row - 1]->SetCursor(crProgramArrow);
+    Odp[row - 1]->SetCursor(crProgramArrow);
 }
 
 bool TwndObrazky::OpenTask(int row, bool solution) {

@@ -45,7 +45,7 @@ void TwndPlocha::LoadTask(int row) {
         Mask.BuildFromMap(Map, MaskFixes.For(TopicNo, task.FileNo), task.Positions);
     else
         Mask.BuildFromOutlines(task.Positions);
-    SetCursor(1);
+    SetCursor(crProgramArrow);
     ResetPokr();
     Invalidate();
 }

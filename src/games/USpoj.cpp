@@ -29,7 +29,7 @@ TwndSpoj::TwndSpoj(TComponent* owner) : TRoundGame(owner, FrameLayoutOf(TGameScr
         label->Tag = -row;
         label->SetAutoSize(false);
         label->SetCaption("Nápis" + n);
-        label->SetCursor(1);
+        label->SetCursor(crProgramArrow);
         label->SetAlignment(TAlignment::taCenter);
         label->SetLayout(TTextLayout::tlCenter);
         label->SetTransparent(true);
@@ -49,7 +49,7 @@ void TwndSpoj::CreatePanels() {
         panel->SetEnabled(true);
         panel->SetColor(clWhite);
         panel->SetBounds(kPanelLeft, kRowTop + kRowStep * (row - 1), kPanelWidth, kPanelHeight);
-        panel->SetCursor(2);
+        panel->SetCursor(crProgramHand);
 
         TLabel* text = panel->Make<TLabel>("Text");
         text->Font().SetName("MS Sans Serif");
@@ -60,7 +60,7 @@ void TwndSpoj::CreatePanels() {
         text->SetTransparent(true);
         text->SetBounds(0, 0, kPanelWidth, kPanelHeight);
         text->SetLayout(TTextLayout::tlCenter);
-        text->SetCursor(2);
+        text->SetCursor(crProgramHand);
         text->SetAlignment(TAlignment::taCenter);
         text->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             TextMouseDown(s, b, sh, x, y);
@@ -119,7 +119,7 @@ void TwndSpoj::ShuffleAnswers() {
     // The logic shuffled with the draw; the panels show its slots.
     for (int slot = 1; slot <= RoundSize; ++slot) {
         ShowAnswer(slot);
-        Panels[slot - 1]->Text->SetCursor(2);
+        Panels[slot - 1]->Text->SetCursor(crProgramHand);
     }
 }
 
@@ -232,13 +232,13 @@ void TwndSpoj::FitRound(int size) {
 }
 
 void TwndSpoj::ResetRow(int row) {
-    Panels[row - 1]->SetCursor(2);
-    Panels[row - 1]->Text->SetCursor(2);
+    Panels[row - 1]->SetCursor(crProgramHand);
+    Panels[row - 1]->Text->SetCursor(crProgramHand);
 }
 
 void TwndSpoj::LockRow(int row) {
-    Panels[row - 1]->SetCursor(1);
-    Panels[row - 1]->Text->SetCursor(1);
+    Panels[row - 1]->SetCursor(crProgramArrow);
+    Panels[row - 1]->Text->SetCursor(crProgramArrow);
 }
 
 void TwndSpoj::ShowRoundState() {

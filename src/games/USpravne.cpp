@@ -25,7 +25,7 @@ TwndSpravne::TwndSpravne(TComponent* owner)
         label->Tag = -row;
         label->SetAutoSize(false);
         label->SetCaption("Nápis" + n);
-        label->SetCursor(1);
+        label->SetCursor(crProgramArrow);
         label->SetAlignment(TAlignment::taLeftJustify);
         label->SetLayout(TTextLayout::tlCenter);
         label->SetTransparent(true);
@@ -37,7 +37,7 @@ TwndSpravne::TwndSpravne(TComponent* owner)
         TExtImage* toggle =
             Place(Make<TExtImage>("Odp" + n), 547, kToggleTop + kRowStep * (row - 1), 58, 32);
         toggle->Tag = row;
-        toggle->SetCursor(2);
+        toggle->SetCursor(crProgramHand);
         toggle->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             OdpMouseDown(s, b, sh, x, y);
         };
@@ -45,7 +45,7 @@ TwndSpravne::TwndSpravne(TComponent* owner)
     }
     // Made after the rows, so it lies over rows 6..10 and takes their clicks.
     zakryti = Place(Make<TPanel>("zakryti"), kCoverLeft, kCoverTop, 630, 177);
-    zakryti->SetCursor(1);
+    zakryti->SetCursor(crProgramArrow);
     zakryti->Hide();
     Poz = Place(zakryti->Make<TImage>("Poz"), 0, 0, 630, 177);
     Poz->SetAlign(TAlign::alClient);
@@ -120,10 +120,10 @@ void TwndSpravne::FitRound(int size) {
 
 void TwndSpravne::ResetRow(int row) {
     Odp[row - 1]->Picture().Clear();
-    Odp[row - 1]->SetCursor(2);
+    Odp[row - 1]->SetCursor(crProgramHand);
     Round.ResetAnswer(row);
 }
 
 void TwndSpravne::LockRow(int row) {
-    Odp[row - 1]->SetCursor(1);
+    Odp[row - 1]->SetCursor(crProgramArrow);
 }

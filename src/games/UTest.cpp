@@ -53,14 +53,14 @@ TwndTest::TwndTest(TComponent* owner) : TGameFrame(owner, FrameLayoutOf(TGameScr
     SetTextFont(lbOtazka);
     lbOtazka->SetAlignment(TAlignment::taCenter);
     lbOtazka->SetWordWrap(true);
-    lbOtazka->SetCursor(1);
+    lbOtazka->SetCursor(crProgramArrow);
 
     for (int slot = 1; slot <= 3; ++slot) {
         const int top = 224 + 72 * (slot - 1);
         TLabel* label = Place(Make<TLabel>("lbOdp" + std::to_string(slot)), 64, top, 500, 20);
         SetTextFont(label);
         label->SetAlignment(TAlignment::taLeftJustify);
-        label->SetCursor(2);
+        label->SetCursor(crProgramHand);
         label->Tag = slot;
         label->OnClick = [this](TObject* s) { lbOdpClick(s); };
         lbOdp[slot - 1] = label;
@@ -68,7 +68,7 @@ TwndTest::TwndTest(TComponent* owner) : TGameFrame(owner, FrameLayoutOf(TGameScr
     for (int slot = 1; slot <= 3; ++slot) {
         const int top = 223 + 72 * (slot - 1);
         TImage* mark = Place(Make<TImage>("Vyhodn" + std::to_string(slot)), 563, top, 25, 25);
-        mark->SetCursor(2);
+        mark->SetCursor(crProgramHand);
         mark->Tag = slot;
         mark->OnClick = [this](TObject* s) { lbOdpClick(s); };
         Vyhodn[slot - 1] = mark;
@@ -112,12 +112,12 @@ void TwndTest::StartTest() {
     WrongCount = 0;
     Test.Start();
     for (int slot = 1; slot <= 3; ++slot) {
-        lbOdp[slot - 1]->SetCursor(2);
+        lbOdp[slot - 1]->SetCursor(crProgramHand);
         // Reviewing a wrong answer left the marks with the arrow.
-        Vyhodn[slot - 1]->SetCursor(2);
+        Vyhodn[slot - 1]->SetCursor(crProgramHand);
     }
     ibNove->Activate();
-    ibNove->SetCursor(2);
+    ibNove->SetCursor(crProgramHand);
     ClearMarks();
 }
 
@@ -195,7 +195,7 @@ void TwndTest::FinishTest() {
     Test.Finish();
     TTestSummary* summary = SummaryInUse();
     summary->ibKont->Activate();
-    summary->ibKont->SetCursor(2);
+    summary->ibKont->SetCursor(crProgramHand);
     summary->FillSummary();
     CopyTitleTo(summary->Pozadi);
     summary->Show();
@@ -215,8 +215,8 @@ void TwndTest::ShowAnswerMarks(int pos) {
     const TZaznam& q = Test.RecordAt(pos);
     ClearMarks();
     for (int slot = 1; slot <= 3; ++slot) {
-        lbOdp[slot - 1]->SetCursor(1);
-        Vyhodn[slot - 1]->SetCursor(1);
+        lbOdp[slot - 1]->SetCursor(crProgramArrow);
+        Vyhodn[slot - 1]->SetCursor(crProgramArrow);
         lbOdp[slot - 1]->Font().SetColor(clBlack);
     }
     if (q.ChosenSlot != q.RightSlot) ShowMark(q.ChosenSlot, PicWrong);

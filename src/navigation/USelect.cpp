@@ -41,18 +41,18 @@ TwndSelect::TwndSelect(TComponent* owner) : TScreenForm(owner) {
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 
     ibKonec = Place(Make<TImageButton>("ibKonec"), 546, 5, 91, 75);
-    ibKonec->SetCursor(2);
+    ibKonec->SetCursor(crProgramHand);
     ibKonec->OnClick = [this](TObject* s) { ibKonecClick(s); };
 
     imgZahlavi = Place(Make<TImage>("imgZahlavi"), 5, 5, 539, 75);
-    imgZahlavi->SetCursor(3);
+    imgZahlavi->SetCursor(crProgramHelp);
     imgZahlavi->OnClick = [this](TObject* s) { imgZahlaviClick(s); };
 
     static constexpr int kTypTops[] = {140, 201, 262, 323, 384};
     for (int g = 1; g <= 5; ++g) {
         auto* typ = Place(Make<TExtImage>("Typ" + std::to_string(g)), 8, kTypTops[g - 1], 300, 53);
         typ->Tag = g;
-        typ->SetCursor(2);
+        typ->SetCursor(crProgramHand);
         typ->OnClick = [this](TObject* s) { TypClick(s); };
         Typ[g] = typ;
     }
@@ -64,7 +64,7 @@ TwndSelect::TwndSelect(TComponent* owner) : TScreenForm(owner) {
             Place(Make<TImageButton>("Hra" + std::to_string(p)), 333, kHraTops[p - 1], 300, 0);
         hra->Tag = p;
         hra->SetAutoSize(true);
-        hra->SetCursor(2);
+        hra->SetCursor(crProgramHand);
         hra->OnClick = [this](TObject* s) { HraClick(s); };
         Hra[p] = hra;
     }

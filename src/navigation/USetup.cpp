@@ -49,11 +49,11 @@ TwndSetup::TwndSetup(TComponent* owner) : TScreenForm(owner) {
     Pozadi->SetAlign(TAlign::alClient);
 
     imgZahlavi = Place(Make<TImage>("imgZahlavi"), 5, 5, 539, 75);
-    imgZahlavi->SetCursor(3);
+    imgZahlavi->SetCursor(crProgramHelp);
     imgZahlavi->OnClick = [this](TObject* s) { imgZahlaviClick(s); };
 
     ibZpet = Place(Make<TImageButton>("ibZpet"), 546, 5, 91, 75);
-    ibZpet->SetCursor(2);
+    ibZpet->SetCursor(crProgramHand);
     ibZpet->OnClick = [this](TObject* s) { ibZpetClick(s); };
 
     // Kind 1 top left, 2 top right, 3 bottom right, 4 bottom left.
@@ -62,7 +62,7 @@ TwndSetup::TwndSetup(TComponent* owner) : TScreenForm(owner) {
         auto* kind = Place(Make<TExtImage>("imgHra" + std::to_string(k)), kKindPlaces[k - 1].left,
                            kKindPlaces[k - 1].top, 152, 72);
         kind->Tag = k;
-        kind->SetCursor(2);
+        kind->SetCursor(crProgramHand);
         kind->OnClick = [this](TObject* s) { imgHraClick(s); };
         kinds_[k] = kind;
     }
@@ -74,23 +74,23 @@ TwndSetup::TwndSetup(TComponent* owner) : TScreenForm(owner) {
         auto* image = Place(Make<TExtImage>("img" + std::to_string(count)), kCountPlaces[i].left,
                             kCountPlaces[i].top, 43, 29);
         image->Tag = count;
-        image->SetCursor(2);
+        image->SetCursor(crProgramHand);
         image->OnClick = [this](TObject* s) { PrikladyClick(s); };
         counts_[i] = image;
     }
     img5 = counts_[0], img10 = counts_[1], img15 = counts_[2], img20 = counts_[3];
 
     imgPriklady = Place(Make<TImage>("imgPriklady"), 107, 299, 95, 100);
-    imgPriklady->SetCursor(1);
+    imgPriklady->SetCursor(crProgramArrow);
 
     Tisk = Place(Make<TExtImage>("Tisk"), 24, 457, 96, 23);
     Tisk->SetEnabled(false);
-    Tisk->SetCursor(2);
+    Tisk->SetCursor(crProgramHand);
     Tisk->OnClick = [this](TObject* s) { TiskClick(s); };
 
     Pokr = Place(Make<TExtImage>("Pokr"), 526, 457, 94, 23);
     Pokr->SetEnabled(false);
-    Pokr->SetCursor(2);
+    Pokr->SetCursor(crProgramHand);
     Pokr->OnClick = [this](TObject* s) { PokrClick(s); };
 
     Nahled = Place(Make<TImage>("Nahled"), 336, 88, 297, 73);
@@ -101,7 +101,7 @@ TwndSetup::TwndSetup(TComponent* owner) : TScreenForm(owner) {
     edJmeno->Font().SetColor(clBlack);
     edJmeno->Font().SetHeight(-16);
     edJmeno->Font().SetName("MS Sans Serif");
-    edJmeno->SetCursor(2);
+    edJmeno->SetCursor(crProgramHand);
     edJmeno->TabOrder = 0;
     edJmeno->MaxLength = 0;
     edJmeno->OnChange = [this](TObject* s) { edJmenoChange(s); };

@@ -37,7 +37,7 @@ TwndTabulka::TwndTabulka(TComponent* owner)
     Pozadi = Place(Make<TImage>("Pozadi"), 0, 0, 640, 480);
     Pozadi->SetAlign(TAlign::alClient);
     ibZpet = Place(Make<TImageButton>("ibZpet"), 546, 5, 91, 75);
-    ibZpet->SetCursor(2);
+    ibZpet->SetCursor(crProgramHand);
     ibZpet->OnClick = [this](TObject* s) { ibZpetClick(s); };
 
     struct Column {
@@ -60,7 +60,7 @@ TwndTabulka::TwndTabulka(TComponent* owner)
             label->SetAutoSize(false);
             label->SetTransparent(true);
             label->SetAlignment(c.alignment);
-            label->SetCursor(1);
+            label->SetCursor(crProgramArrow);
             label->Font().SetName("MS Sans Serif");
             label->Font().SetColor(clBlack);
             label->Font().SetHeight(-16);
@@ -73,7 +73,7 @@ TwndTabulka::TwndTabulka(TComponent* owner)
     lbVysledek->SetTransparent(true);
     lbVysledek->SetAlignment(TAlignment::taCenter);
     lbVysledek->SetLayout(TTextLayout::tlCenter);
-    lbVysledek->SetCursor(1);
+    lbVysledek->SetCursor(crProgramArrow);
     lbVysledek->Font().SetName("MS Sans Serif");
     lbVysledek->Font().SetHeight(-15);
     lbVysledek->Font().SetBold(true);

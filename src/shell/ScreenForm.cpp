@@ -7,7 +7,7 @@ TScreenForm::TScreenForm(TComponent* owner) : TNoEraseForm(owner) {
     SetClientSize(640, 480);
     SetColor(kScreenColor);
     Position = TPosition::poScreenCenter;
-    SetCursor(1);
+    SetCursor(crProgramArrow);
     SetVisible(false);
 }
 

@@ -12,7 +12,7 @@ TwndHelp::TwndHelp(TComponent* owner) : TNoEraseForm(owner) {
     SetFormStyle(TFormStyle::fsStayOnTop);
     KeyPreview = true;
     Position = TPosition::poScreenCenter;
-    SetCursor(1);
+    SetCursor(crProgramArrow);
     SetVisible(false);
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 

@@ -35,7 +35,11 @@ void InitMisc();
 // Fills CdPath and HdPath, or shows the reinstall message and ends the process.
 void ReadConfiguration();
 void SetSoundPaths();
-// Installs the cursors 1 (arrow), 2 (hand) and 3 (help) from CdPath + "cur\".
+// The program's own cursors: their numbers in the screen's cursor table.
+constexpr int crProgramArrow = 1; // everywhere else
+constexpr int crProgramHand = 2;  // over anything clickable
+constexpr int crProgramHelp = 3;  // over title strips that open help
+// Installs the three from CdPath + "cur\".
 void LoadCursors();
 // Returns after at least `ms` milliseconds, processing window messages meanwhile.
 void WaitPumping(std::uint32_t ms);

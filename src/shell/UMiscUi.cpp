@@ -22,9 +22,9 @@ void LoadCursors() {
         TCursor fallback;
     };
     static constexpr Row rows[] = {
-        {2, "cur\\hand.cur", crHandPoint},
-        {1, "cur\\arrow.cur", crArrow},
-        {3, "cur\\help.cur", crHelp},
+        {crProgramHand, "cur\\hand.cur", crHandPoint},
+        {crProgramArrow, "cur\\arrow.cur", crArrow},
+        {crProgramHelp, "cur\\help.cur", crHelp},
     };
     for (const Row& row : rows) {
         const std::string path = CdPath + row.file;

@@ -1,5 +1,7 @@
 #include "UPodklad.h"
 
+#include "UMisc.h"
+
 TPodklad* Podklad = nullptr;
 
 TPodklad::TPodklad(TComponent* owner) : TForm(owner) {
@@ -9,7 +11,7 @@ TPodklad::TPodklad(TComponent* owner) : TForm(owner) {
     SetEnabled(false); // never takes the mouse or the keyboard
     WindowState = TWindowState::wsMaximized;
     Position = TPosition::poDefault;
-    SetCursor(1);
+    SetCursor(crProgramArrow);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
     SetClientSize(688, 453); // no effect: maximised

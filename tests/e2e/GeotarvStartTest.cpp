@@ -107,7 +107,7 @@ class GeotarvOnXvfb : public ::testing::Test {
         ASSERT_EQ(title.Height(), 480);
     }
 
-    TempFolder dir("geotarv");
+    TempFolder dir{"geotarv"};
     fs::path media, hd;
     std::vector<std::string> env;
     TBitmap title;

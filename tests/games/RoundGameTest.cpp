@@ -26,7 +26,7 @@ class TTinyGame : public TRoundGame {
         for (int row = 1; row <= kRowCount; ++row) {
             Rows[row - 1] = Place(Make<TLabel>("lbOt" + std::to_string(row)), 40,
                                   106 + 36 * (row - 1), 500, 20);
-            Rows[row - 1]->SetCursor(2);
+            Rows[row - 1]->SetCursor(crProgramHand);
         }
     }
 
@@ -58,8 +58,8 @@ class TTinyGame : public TRoundGame {
             Vyhodn[row - 1]->SetVisible(row <= size);
         }
     }
-    void ResetRow(int row) override { Rows[row - 1]->SetCursor(2); }
-    void LockRow(int row) override { Rows[row - 1]->SetCursor(1); }
+    void ResetRow(int row) override { Rows[row - 1]->SetCursor(crProgramHand); }
+    void LockRow(int row) override { Rows[row - 1]->SetCursor(crProgramArrow); }
 };
 
 TColor Shown(const TImage* image, int x = 0, int y = 0) {

@@ -6,7 +6,7 @@
 #include "Paths.h"
 #include "Process.h"
 #include "SingleInstance.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ void SetVariable(const char* name, const std::string& value) {
 } // namespace
 
 TEST(BothSystems, CzechNamesAreWrittenFoundInEitherCaseAndListedAsWritten) {
-    TempDir dir;
+    TempFolder dir;
     const std::string root = paths::ToUtf8(dir.path());
     fs::create_directory(dir.path() / paths::FromUtf8("Zeměpis"));
     files::WriteAtomically(root + "\\ZEMĚPIS\\Řeky a moře.res", Bytes("vltava"));
@@ -71,7 +71,7 @@ TEST(BothSystems, CzechNamesAreWrittenFoundInEitherCaseAndListedAsWritten) {
 }
 
 TEST(BothSystems, AnAtomicSaveReplacesAnExistingFileAndLeavesNoTemporary) {
-    TempDir dir;
+    TempFolder dir;
     const std::string file = paths::ToUtf8(dir.path()) + "\\Tabulka.res";
     files::WriteAtomically(file, Bytes("old contents that are longer"));
     files::WriteAtomically(file, Bytes("new"));
@@ -88,7 +88,7 @@ TEST(BothSystems, AnAtomicSaveReplacesAnExistingFileAndLeavesNoTemporary) {
 }
 
 TEST(BothSystems, AppendAddsToTheEndAndRefusesAMissingFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string file = paths::ToUtf8(dir.path()) + "\\Log.dat";
     files::WriteAtomically(file, Bytes("a"));
     files::Append(file, Bytes("bc"));
@@ -98,7 +98,7 @@ TEST(BothSystems, AppendAddsToTheEndAndRefusesAMissingFile) {
 }
 
 TEST(BothSystems, AFileLargerThanItsKindAllowsIsRefused) {
-    TempDir dir;
+    TempFolder dir;
     const std::string file = paths::ToUtf8(dir.path()) + "\\velky.dat";
     files::WriteAtomically(file, std::vector<std::uint8_t>(1000, 'x'));
     EXPECT_EQ(files::ReadAll(file, 1000).size(), 1000u);
@@ -189,7 +189,7 @@ TEST(WindowsOnly, ArgumentsSurviveTheCommandLine) {
 }
 
 TEST(WindowsOnly, DriveLettersAndBothSeparatorsResolve) {
-    TempDir dir;
+    TempFolder dir;
     fs::create_directories(dir.path() / paths::FromUtf8("Data/Mapy"));
     std::ofstream(dir.path() / paths::FromUtf8("Data/Mapy/Česko.bmp")) << "m";
     std::string root = paths::ToUtf8(dir.path());
