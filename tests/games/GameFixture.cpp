@@ -1,7 +1,5 @@
 #include "GameFixture.h"
 
-#include "BmpWriter.h"
-
 #include "Cp1250.h"
 #include "MemoryStream.h"
 #include "ScreenLinks.h"
@@ -37,21 +35,13 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// "BMP\\setup\\x.bmp" -> root/BMP/setup/x.bmp (the folder written in capitals on
+// "BMP\\setup\\x.bmp" -> "BMP/setup/x.bmp" (the folder written in capitals on
 // disk, so that the program's "bmp\\" spelling is found only by letter-case-free lookup).
-std::filesystem::path OnDisk(const std::filesystem::path& root, const std::string& path) {
+std::string OnDisk(const std::string& path) {
     std::string p = Lower(path);
     std::replace(p.begin(), p.end(), '\\', '/');
     if (p.rfind("bmp/", 0) == 0) p = "BMP/" + p.substr(4);
-    return root / p;
-}
-
-// A 24-bit BMP whose column x has colour colourAt(x).
-template <class F>
-void WriteBmp(const std::filesystem::path& file, int width, int height, F colourAt) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        << testbmp::Bmp24(width, height, [&](int x, int) { return colourAt(x); });
+    return p;
 }
 
 // Distinct colours, away from black, white and the screen colour.
@@ -141,24 +131,17 @@ Media& Media::Shared() {
 }
 
 void Media::Write(const std::string& path, int width, int height) {
-    const TColor c = NthColour(next_++);
-    colours_[Lower(path)] = c;
-    WriteBmp(OnDisk(root_, path), width, height, [c](int) { return c; });
+    media_.Picture(OnDisk(path), width, height);
 }
 
 void Media::WriteStrip(const std::string& path, int frameWidth, int height, int frames) {
-    std::vector<TColor> cs;
-    for (int f = 0; f < frames; ++f)
-        cs.push_back(NthColour(next_++));
-    colours_[Lower(path)] = cs.front();
-    WriteBmp(OnDisk(root_, path), frameWidth * frames, height,
-             [&cs, frameWidth](int x) { return cs[x / frameWidth]; });
+    const std::vector<TColor> cs = media_.Strip(OnDisk(path), frameWidth, height, frames);
     if (Lower(path).find("pokr") != std::string::npos)
         pokrFrames_.insert(pokrFrames_.end(), cs.begin(), cs.end());
 }
 
 TColor Media::ColourOf(const std::string& path) const {
-    return colours_.at(Lower(path));
+    return media_.Colour(path);
 }
 
 TColor Media::PokrFrameColour(int index) const {
@@ -170,7 +153,7 @@ Media::~Media() {
     std::filesystem::remove_all(root_, ec);
 }
 
-Media::Media() : root_(MakeTempDir("tarvena-games-media")) {
+Media::Media() : root_(MakeTempDir("tarvena-games-media")), media_(root_, NthColour) {
     // Game screens.
     Write("BMP\\1bck_q.bmp", 640, 480);
     Write("bmp\\3bck7.bmp", 238, 80); // the rows game of the round tests
@@ -206,8 +189,8 @@ Media::Media() : root_(MakeTempDir("tarvena-games-media")) {
     for (const char* page : {"1", "2", "3", "4", "testsum"})
         Write(std::string("BMP\\help\\") + page + ".bmp", 640, 480);
     // Sounds are played only when their file exists; any bytes will do headless.
-    WriteFile(root_ / "sound" / "click.wav", "RIFF");
-    WriteFile(root_ / "sound" / "enter.wav", "RIFF");
+    media_.File("sound/click.wav", "RIFF");
+    media_.File("sound/enter.wav", "RIFF");
     // The setup screen.
     Write("BMP\\setup\\mzpet.bmp", 91, 75);
     Write("BMP\\setup\\mzpeth.bmp", 91, 75);

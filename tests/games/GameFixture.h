@@ -11,6 +11,7 @@
 #include "Forms.h"
 #include "HeadlessBackend.h"
 #include "HeadlessSession.h"
+#include "MediaBuilder.h"
 #include "QuestionFile.h"
 #include "Random.h"
 #include "Robot.h"
@@ -43,9 +44,8 @@ class Media {
     void Write(const std::string& path, int width, int height);
     void WriteStrip(const std::string& path, int frameWidth, int height, int frames);
     std::filesystem::path root_;
-    std::map<std::string, TColor> colours_;
+    MediaBuilder media_;
     std::vector<TColor> pokrFrames_;
-    int next_ = 1;
 };
 
 // Question texts of topic 7 (25 questions): question i (from 0) is "Otázka i",

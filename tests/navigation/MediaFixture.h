@@ -3,22 +3,16 @@
 // start): every picture at the size the screens expect, each filled with a
 // colour of its own so a test can tell which picture shows where. Animation
 // strips get one colour per frame. Colours are exact on a 16-bit display too.
-#include "FileBytes.h"
+#include "MediaBuilder.h"
 #include "TempFolder.h"
 #include "Types.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <map>
-#include <stdexcept>
 #include <string>
-#include <vector>
+#include <utility>
 
 class MediaFixture {
   public:
-    MediaFixture() { Build(); }
+    MediaFixture() : media_(dir_.path()) { Build(); }
 
     // The media root as CdPath takes it (ending in a separator).
     std::string Root() const { return dir_.str() + "/"; }
@@ -29,18 +23,10 @@ class MediaFixture {
     // The colour of a picture (or of one frame of a strip), by its path as
     // created here ("BMP/setup/pokracuj.bmp").
     TColor Color(const std::string& path, int frame = 0) const {
-        auto it = colors_.find(path);
-        if (it == colors_.end() || frame >= static_cast<int>(it->second.size()))
-            throw std::out_of_range("no picture " + path);
-        return it->second[frame];
+        return media_.Colour(path, frame);
     }
     // Which picture (path, frame) a colour belongs to; empty when none.
-    std::pair<std::string, int> Which(TColor c) const {
-        for (const auto& [path, frames] : colors_)
-            for (int i = 0; i < static_cast<int>(frames.size()); ++i)
-                if (frames[i] == c) return {path, i};
-        return {"", -1};
-    }
+    std::pair<std::string, int> Which(TColor c) const { return media_.Which(c); }
 
     static std::string Topic2(int t) { return (t < 10 ? "0" : "") + std::to_string(t); }
     static int TopicHeight(int topic) { return 40 + topic; }
@@ -57,72 +43,7 @@ class MediaFixture {
         return files[kind];
     }
 
-    // A BMP of `frames` frames side by side, each frame one colour; one colour
-    // is written as 1 bit per pixel, more as 8.
-    void Picture(const std::string& path, int w, int h, int frames = 1) {
-        std::vector<TColor> palette;
-        for (int i = 0; i < frames; ++i)
-            palette.push_back(NextColor());
-        colors_[path] = palette;
-        const int frameWidth = w;
-        dir_.Write(path, Bmp(w * frames, h, palette, [&](int x, int) { return x / frameWidth; }));
-    }
-
   private:
-    TColor NextColor() {
-        ++counter_;
-        // Blue 200 keeps every picture apart from the screens' own dark blue.
-        return RGB(8 * (counter_ % 32), 8 * ((counter_ / 32) % 32), 200);
-    }
-
-    static void Put16(std::string& s, unsigned v) {
-        s += char(v & 255);
-        s += char((v >> 8) & 255);
-    }
-    static void Put32(std::string& s, unsigned v) {
-        Put16(s, v & 0xFFFF);
-        Put16(s, v >> 16);
-    }
-
-    static std::string Bmp(int w, int h, const std::vector<TColor>& colors,
-                           const std::function<int(int, int)>& index) {
-        const int bpp = colors.size() == 1 ? 1 : 8;
-        const int paletteSize = bpp == 1 ? 2 : 256;
-        const int rowBytes = ((w * bpp + 31) / 32) * 4;
-        const unsigned offset = 14 + 40 + 4 * paletteSize;
-        std::string s = "BM";
-        Put32(s, offset + rowBytes * h);
-        Put32(s, 0);
-        Put32(s, offset);
-        Put32(s, 40);
-        Put32(s, w);
-        Put32(s, h);
-        Put16(s, 1);
-        Put16(s, bpp);
-        Put32(s, 0);
-        Put32(s, rowBytes * h);
-        Put32(s, 2835);
-        Put32(s, 2835);
-        Put32(s, paletteSize);
-        Put32(s, 0);
-        for (int i = 0; i < paletteSize; ++i) {
-            const TColor c = colors[std::min<std::size_t>(i, colors.size() - 1)];
-            s += char(GetBValue(c));
-            s += char(GetGValue(c));
-            s += char(GetRValue(c));
-            s += char(0);
-        }
-        for (int y = h - 1; y >= 0; --y) {
-            std::string row(rowBytes, '\0');
-            if (bpp == 8) {
-                for (int x = 0; x < w; ++x)
-                    row[x] = char(index(x, y));
-            }
-            s += row; // one colour: every bit 0
-        }
-        return s;
-    }
-
     void Build() {
         // Topic screen.
         Picture("BMP/select/bckg.bmp", 640, 480);
@@ -175,7 +96,14 @@ class MediaFixture {
         dir_.Mkdir("hd");
     }
 
+    // A picture of one colour, or a strip of `frames` frames of one colour each.
+    void Picture(const std::string& path, int w, int h, int frames = 1) {
+        if (frames == 1)
+            media_.Picture(path, w, h);
+        else
+            media_.Strip(path, w, h, frames);
+    }
+
     TempFolder dir_;
-    std::map<std::string, std::vector<TColor>> colors_;
-    int counter_ = 0;
+    MediaBuilder media_;
 };

@@ -25,7 +25,7 @@
 
 #include <sys/stat.h>
 
-#include "BmpWriter.h"
+#include "MediaBuilder.h"
 #include <algorithm>
 
 #include <filesystem>
@@ -37,14 +37,6 @@
 
 namespace tablefixture {
 
-// A 24-bit BMP of one colour.
-inline std::string Bmp(int width, int height, TColor c) {
-    return testbmp::Bmp24(width, height, c);
-}
-
-// The media root: what the table and the screens it returns to load when they
-// are created. The folder is written "BMP" on disk; the program also asks for
-// "bmp\...", which only a letter-case-free lookup finds.
 class Media {
   public:
     static Media& Shared() {
@@ -52,11 +44,11 @@ class Media {
         return media;
     }
     std::string Root() const { return dir_.str() + "/"; }
-    TColor ColourOf(const std::string& path) const { return colours_.at(path); }
+    TColor ColourOf(const std::string& path) const { return media_.Colour(path); }
     static constexpr TColor TableColour = RGB(236, 226, 200);
 
   private:
-    Media() {
+    Media() : media_(dir_.path(), Palette) {
         Write("BMP/table.bmp", 640, 480, TableColour);
         for (const char* b : {"back", "tab", "new", "check"}) {
             Write(std::string("BMP/") + b + "_0.bmp", 91, 75);
@@ -88,20 +80,17 @@ class Media {
         for (int t = 1; t <= 18; ++t)
             Write("BMP/setup/bckg" + std::to_string(t) + ".bmp", 640, 480);
         // Sounds play only when their file exists; headless, any bytes will do.
-        dir_.Write("sound/click.wav", "RIFF");
-        dir_.Write("sound/enter.wav", "RIFF");
+        media_.File("sound/click.wav", "RIFF");
+        media_.File("sound/enter.wav", "RIFF");
     }
     void Write(const std::string& path, int w, int h, TColor c = clNone) {
-        if (c == clNone) {
-            ++next_;
-            c = RGB(20 + (next_ * 37) % 150, 30 + (next_ * 71) % 150, 40 + (next_ * 13) % 150);
-        }
-        colours_[path] = c;
-        dir_.Write(path, Bmp(w, h, c));
+        media_.Picture(path, w, h, c);
+    }
+    static TColor Palette(int n) {
+        return RGB(20 + (n * 37) % 150, 30 + (n * 71) % 150, 40 + (n * 13) % 150);
     }
     TempFolder dir_;
-    std::map<std::string, TColor> colours_;
-    int next_ = 0;
+    MediaBuilder media_;
 };
 
 // A teacher's scale unlike the built-in one: 70 % earns a 1 here, a 3 there.
