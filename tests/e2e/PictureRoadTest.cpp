@@ -5,6 +5,7 @@
 // view, the results table, and the table file and the log checked to the byte.
 #include "Graphics.h"
 #include "RoadSupport.h"
+#include "ScreenPixels.h"
 #include "XvfbHarness.h"
 
 #include "PictureTaskFixture.h"
@@ -18,18 +19,9 @@ using namespace road;
 
 namespace {
 
-// The display runs at 16 bits per pixel: colours may lose their lowest bits.
-bool Near(TColor a, TColor b) {
-    auto close = [](int x, int y) { return std::abs(x - y) <= 8; };
-    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
-           close(GetBValue(a), GetBValue(b));
-}
-
-TBitmap Load(const std::string& path) {
-    TBitmap b;
-    b.LoadFromFile(path);
-    return b;
-}
+using pixels::Load;
+using pixels::Mismatches;
+using pixels::Near;
 
 constexpr Spot kKindPictures{311 + 76, 321 + 36};
 constexpr Spot kPokrSpot{526 + 47, 457 + 11};

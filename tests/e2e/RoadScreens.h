@@ -4,6 +4,7 @@
 // test takes (title page, topic 1, setup, the answers, the evaluation).
 #include "Graphics.h"
 #include "RoadSupport.h"
+#include "ScreenPixels.h"
 #include "XvfbHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,38 +21,10 @@
 
 namespace road {
 
-// The display runs at 16 bits per pixel: colours may lose their lowest bits.
-inline bool Near(TColor a, TColor b) {
-    auto close = [](int x, int y) { return std::abs(x - y) <= 8; };
-    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
-           close(GetBValue(a), GetBValue(b));
-}
-
-// Points of `picture` (placed at left, top of the desktop) that the screenshot
-// does not show.
-inline int Mismatches(const XvfbHarness& x, const TBitmap& shot, const TBitmap& picture, int left,
-                      int top) {
-    int bad = 0;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int xx = 0; xx < picture.Width(); ++xx) {
-            const TPoint p = x.ToScreen(left + xx, top + y);
-            if (!Near(shot.Pixel(p.X, p.Y), picture.Pixel(xx, y))) ++bad;
-        }
-    return bad;
-}
-
-inline TBitmap Load(const std::string& path) {
-    TBitmap b;
-    b.LoadFromFile(path);
-    return b;
-}
-
-inline TBitmap Cut(const TBitmap& from, int left, int top, int width, int height) {
-    TBitmap out(width, height);
-    out.Canvas().CopyRect(Rect(0, 0, width, height), from.Canvas(),
-                          Rect(left, top, left + width, top + height));
-    return out;
-}
+using pixels::Cut;
+using pixels::Load;
+using pixels::Mismatches;
+using pixels::Near;
 
 // Tells the screens apart by their backgrounds, which controls cover in part:
 // the one whose picture the screenshot matches at clearly the most points of a

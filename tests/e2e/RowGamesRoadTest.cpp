@@ -9,6 +9,7 @@
 #include "Graphics.h"
 #include "RoadSupport.h"
 #include "ScrambleKey.h"
+#include "ScreenPixels.h"
 #include "TextFit.h"
 #include "TextLines.h"
 #include "XvfbHarness.h"
@@ -24,18 +25,9 @@ using namespace road;
 
 namespace {
 
-// The display runs at 16 bits per pixel: colours may lose their lowest bits.
-bool Close(TColor a, TColor b) {
-    auto near = [](int x, int y) { return std::abs(x - y) <= 8; };
-    return near(GetRValue(a), GetRValue(b)) && near(GetGValue(a), GetGValue(b)) &&
-           near(GetBValue(a), GetBValue(b));
-}
-
-TBitmap LoadPicture(const std::string& path) {
-    TBitmap b;
-    b.LoadFromFile(path);
-    return b;
-}
+using pixels::Load;
+using pixels::Mismatches;
+using pixels::Near;
 
 // The lines of an installed question file, unscrambled, as UTF-8.
 std::vector<std::string> InstalledLines(const std::string& path) {
@@ -189,7 +181,7 @@ class RowGamesRoad : public ::testing::Test {
     std::string Artefact(const std::string& name) const {
         return (ArtefactDir() / ("games-" + name + ".png")).string();
     }
-    TBitmap Picture(const std::string& rel) const { return LoadPicture(installation.Picture(rel)); }
+    TBitmap Picture(const std::string& rel) const { return Load(installation.Picture(rel)); }
 
     // Share of a grid of points below the toolbar where the screen shows `picture`.
     double Share(const TBitmap& shot, const TBitmap& picture) const {
@@ -198,7 +190,7 @@ class RowGamesRoad : public ::testing::Test {
             for (int xx = 4; xx < 640; xx += 8) {
                 const TPoint p = x->ToScreen(xx, y);
                 ++points;
-                same += Close(shot.Pixel(p.X, p.Y), picture.Pixel(xx, y));
+                same += Near(shot.Pixel(p.X, p.Y), picture.Pixel(xx, y));
             }
         return double(same) / points;
     }
@@ -220,7 +212,7 @@ class RowGamesRoad : public ::testing::Test {
         for (int y = 0; y < picture.Height(); ++y)
             for (int xx = 0; xx < picture.Width(); ++xx) {
                 const TPoint p = x->ToScreen(left + xx, top + y);
-                bad += !Close(shot.Pixel(p.X, p.Y), picture.Pixel(xx, y));
+                bad += !Near(shot.Pixel(p.X, p.Y), picture.Pixel(xx, y));
             }
         return bad;
     }
@@ -455,8 +447,8 @@ TEST_F(RowGamesRoad, TrueFalseIsAnsweredByClicksOverTwoRoundsAndRecorded) {
                 [&] {
                     const TBitmap s = x->Screenshot();
                     const TPoint p = x->ToScreen(7 + 315, 280 + 88);
-                    return Close(s.Pixel(p.X, p.Y),
-                                 cover.Pixel(cover.Width() * 315 / 630, cover.Height() * 88 / 177));
+                    return Near(s.Pixel(p.X, p.Y),
+                                cover.Pixel(cover.Width() * 315 / 630, cover.Height() * 88 / 177));
                 },
                 60s))
                 << "the round of five shows no cover";

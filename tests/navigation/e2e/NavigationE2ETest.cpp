@@ -3,6 +3,7 @@
 // the continue and print buttons have played their animations to the end.
 #include "FileBytes.h"
 #include "Graphics.h"
+#include "ScreenPixels.h"
 #include "TempFolder.h"
 #include "XvfbHarness.h"
 
@@ -15,31 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using pixels::Load;
+using pixels::Mismatches;
+using pixels::Near;
+
 fs::path ArtefactDir() {
     const fs::path dir = fs::path(TARVENA_BINARY_DIR) / "e2e-artefacts";
     fs::create_directories(dir);
     return dir;
-}
-
-// The display runs at 16 bits per pixel: colours may lose their lowest bits.
-bool Near(TColor a, TColor b) {
-    auto close = [](int x, int y) { return std::abs(x - y) <= 8; };
-    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
-           close(GetBValue(a), GetBValue(b));
-}
-
-// How many pixels of `expected` differ from the screenshot placed at (left, top)
-// of the 640×480 desktop.
-int Mismatches(const XvfbHarness& x, const TBitmap& shot, const TBitmap& expected, int left,
-               int top) {
-    int bad = 0;
-    for (int y = 0; y < expected.Height(); ++y) {
-        for (int xx = 0; xx < expected.Width(); ++xx) {
-            const TPoint p = x.ToScreen(left + xx, top + y);
-            if (!Near(shot.Pixel(p.X, p.Y), expected.Pixel(xx, y))) ++bad;
-        }
-    }
-    return bad;
 }
 
 // The share of `expected`'s pixels (every fourth in each direction) that the

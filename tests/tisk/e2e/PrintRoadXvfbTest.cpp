@@ -3,6 +3,7 @@
 // sheet went is seen on the screen and answered, and the quiz goes on.
 #include "Graphics.h"
 #include "RoadSupport.h"
+#include "ScreenPixels.h"
 #include "XvfbHarness.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,12 @@ using namespace road;
 
 namespace {
 
+using pixels::Load;
+using pixels::Mismatches;
+using pixels::Near;
+
 constexpr Spot kCount10{210 + 21, 299 + 14};
 constexpr Spot kTisk{24 + 48, 457 + 11};
-
-TBitmap Load(const std::string& path) {
-    TBitmap b;
-    b.LoadFromFile(path);
-    return b;
-}
-
-bool Near(TColor a, TColor b) {
-    auto close = [](int x, int y) { return std::abs(x - y) <= 8; };
-    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
-           close(GetBValue(a), GetBValue(b));
-}
 
 // Points of a grid over the desktop where two screenshots differ.
 int Differences(const XvfbHarness& x, const TBitmap& a, const TBitmap& b) {
@@ -39,18 +32,6 @@ int Differences(const XvfbHarness& x, const TBitmap& a, const TBitmap& b) {
             if (!Near(a.Pixel(p.X, p.Y), b.Pixel(p.X, p.Y))) ++differ;
         }
     return differ;
-}
-
-// Points of `picture`, placed at left, top of the desktop, the screenshot does not show.
-int Mismatches(const XvfbHarness& x, const TBitmap& shot, const TBitmap& picture, int left,
-               int top) {
-    int bad = 0;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int xx = 0; xx < picture.Width(); ++xx) {
-            const TPoint p = x.ToScreen(left + xx, top + y);
-            if (!Near(shot.Pixel(p.X, p.Y), picture.Pixel(xx, y))) ++bad;
-        }
-    return bad;
 }
 
 // The share of a grid below the toolbar where the screenshot shows `picture`
