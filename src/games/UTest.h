@@ -56,7 +56,7 @@ class TwndTest : public TGameFrame, public IGameScreen {
 
     // Handlers.
     void lbOdpClick(TObject* sender);
-    void ibNoveMouseDown(TObject* sender, TMouseButton b, TShiftState s, int x, int y);
+    void ibNoveMouseDown(TObject* sender, TMouseButton b, TShiftState s, int x, int y) override;
     void ibZpetClick(TObject* sender) override;
 
   protected:

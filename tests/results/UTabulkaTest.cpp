@@ -21,16 +21,6 @@ using namespace tablefixture;
 
 namespace {
 
-// What an exception thrown by `f` says; nothing when it returns.
-std::optional<std::string> Failure(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return std::nullopt;
-}
-
 bool EndsTheProgram(const std::string& message) {
     return message.find("Cannot open file") != std::string::npos;
 }

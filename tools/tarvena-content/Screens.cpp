@@ -21,12 +21,6 @@ void Ring(Canvas& c, double cx, double cy, double r, Rgb color, double width) {
     cairo_stroke(c.Cr());
 }
 
-// A faint hint line at the bottom of a screen, left of the continue image.
-void FooterHint(Canvas& c, const std::string& text, double x = 130, double w = 380) {
-    TextStyle s = Label(13, pal::kSky, HAlign::Center);
-    c.Text(text, x, 456, w, 22, s);
-}
-
 // A line of small caption text above a list.
 void ListCaption(Canvas& c, double x, double y, double w, const std::string& text,
                  HAlign h = HAlign::Left) {
