@@ -1,6 +1,7 @@
 // Platform rules that must hold alike on Linux and on Windows: this file is
 // built into both test programs.
 #include "Exception.h"
+#include "FileBytes.h"
 #include "Files.h"
 #include "LocaleFormat.h"
 #include "Paths.h"
