@@ -1,5 +1,6 @@
 // Printing a worksheet through the print library: what the library receives,
 // that it is unloaded after every click, and the message when it is missing.
+#include "FileBytes.h"
 #include "MessageBoxFlags.h"
 #include "ScreenHarness.h"
 

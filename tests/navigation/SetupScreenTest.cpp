@@ -1,5 +1,6 @@
 // The setup screen: its pictures, the kind, count and name choices, the rules by
 // which the continue and print buttons switch on and off, and starting a test.
+#include "FileBytes.h"
 #include "MessageBoxFlags.h"
 #include "ScreenHarness.h"
 
