@@ -22,13 +22,6 @@
 namespace fixture {
 namespace {
 
-std::filesystem::path MakeTempDir(const char* stem) {
-    std::string tmpl =
-        (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
-}
-
 std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -148,12 +141,9 @@ TColor Media::PokrFrameColour(int index) const {
     return pokrFrames_.at(index);
 }
 
-Media::~Media() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-}
+Media::~Media() = default;
 
-Media::Media() : root_(MakeTempDir("tarvena-games-media")), media_(root_, NthColour) {
+Media::Media() : media_(folder_.path(), NthColour) {
     // Game screens.
     Write("BMP\\1bck_q.bmp", 640, 480);
     Write("bmp\\3bck7.bmp", 238, 80); // the rows game of the round tests
@@ -211,7 +201,7 @@ Media::Media() : root_(MakeTempDir("tarvena-games-media")), media_(root_, NthCol
 
 // ---------------------------------------------------------------------------
 
-Screens::Screens() : hd_(MakeTempDir("tarvena-games-hd")) {
+Screens::Screens() : hd_(hdFolder_.path()) {
     session_.emplace(std::make_unique<HeadlessBackend>());
     backend_ = &session_->backend();
     robot_ = &session_->robot();
@@ -266,8 +256,6 @@ Screens::~Screens() {
     wndTestSum = nullptr;
     wndTestSum2 = nullptr;
     SetProgramRandom(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(hd_, ec);
 }
 
 bool Screens::StartTest(int topic, int count) {

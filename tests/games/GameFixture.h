@@ -15,6 +15,7 @@
 #include "QuestionFile.h"
 #include "Random.h"
 #include "Robot.h"
+#include "TempFolder.h"
 
 #include <filesystem>
 #include <map>
@@ -32,7 +33,7 @@ namespace fixture {
 class Media {
   public:
     static Media& Shared(); // written once per test program
-    std::string Root() const { return root_.string() + "/"; }
+    std::string Root() const { return folder_.prefix(); }
     // The colour of a picture (a strip of frames: of its first frame).
     TColor ColourOf(const std::string& path) const;
     // The colour of frame `index` of the continue image's animation.
@@ -43,7 +44,7 @@ class Media {
     ~Media();
     void Write(const std::string& path, int width, int height);
     void WriteStrip(const std::string& path, int frameWidth, int height, int frames);
-    std::filesystem::path root_;
+    TempFolder folder_{"games-media"};
     MediaBuilder media_;
     std::vector<TColor> pokrFrames_;
 };
@@ -100,6 +101,7 @@ class Screens {
     std::optional<HeadlessSession> session_;
     HeadlessBackend* backend_ = nullptr;
     Robot* robot_ = nullptr;
+    TempFolder hdFolder_{"games-hd"};
     std::filesystem::path hd_;
     Mt19937Random random_{20240601};
 };

@@ -2,6 +2,7 @@
 // installation: clicked to replace geotarv.exe, after which the quiz starts from
 // the new file; and the token it shares with the quiz, in both directions.
 #include "Graphics.h"
+#include "TempFolder.h"
 #include "XvfbHarness.h"
 #include "backend/sdl/DesktopScaling.h"
 
@@ -42,9 +43,7 @@ class OpravaOnXvfb : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!XvfbHarness::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-        std::string tmpl = (fs::temp_directory_path() / "tarvena-oprava-xvfb-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(tmpl.data()));
-        dir_ = tmpl;
+        dir_ = folder_.path();
         media_ = dir_ / "media";
         hd_ = dir_ / "hd";
         const RunResult made = RunProgram(
@@ -58,11 +57,6 @@ class OpravaOnXvfb : public ::testing::Test {
         env_ = {"XDG_CONFIG_HOME=" + (dir_ / "config").string(),
                 "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
-
     Geometry WindowGeometry(XvfbHarness& x, const std::string& id) {
         std::vector<std::string> env = x.Environment();
         const RunResult r = RunProgram({"xdotool", "getwindowgeometry", "--shell", id}, env, 5s);
@@ -139,6 +133,7 @@ class OpravaOnXvfb : public ::testing::Test {
         return names;
     }
 
+    TempFolder folder_{"oprava-xvfb"};
     fs::path dir_, media_, hd_;
     std::vector<std::string> env_;
 };

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "FileSizeLimit.h"
 #include "LocaleFormat.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,13 @@ const std::string TeacherGrades = "85|100|v\xfd"
 class ResultsLogic : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "results-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = folder.path();
         hd = dir.string() + "/";
         Write("Znamky.dat", ToBytes(TeacherGrades));
         Write("Vysledky.dat", {});
         table.LoadGrades(hd);
         ASSERT_FALSE(table.GradesAreDefault) << table.GradesProblem;
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void Write(const std::string& name, const Bytes& bytes) {
         std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
@@ -118,6 +116,7 @@ class ResultsLogic : public ::testing::Test {
         return names;
     }
 
+    TempFolder folder{"results"};
     fs::path dir;
     std::string hd;
     TResultsTable table;
