@@ -7,6 +7,9 @@
 # With FUZZ_CPU=1, SECONDS are the fuzzer's own CPU seconds rather than wall
 # time, for long runs on a shared machine (say FUZZ_CPU=1 nice -n 10 fuzz/run.sh
 # picture 600); the figures it reached are printed at the end.
+# A single input that runs longer than FUZZ_TIMEOUT seconds (10) of wall time is
+# a finding; on a starved machine give more (FUZZ_TIMEOUT=120), or a slow turn
+# of the scheduler is taken for a hang.
 # Findings (crash-*, leak-*, timeout-*) are written to build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,7 +40,7 @@ for t in "${list[@]}"; do
   wall=$seconds
   [ "${FUZZ_CPU:-0}" = 1 ] && wall=$((seconds * 50)) # the watcher below ends it
   "$BUILD/fuzz/${t}_fuzz" -max_total_time="$wall" -max_len=262144 -rss_limit_mb=2048 \
-    -timeout=10 -artifact_prefix="$BUILD/findings/$t-" -print_final_stats=1 \
+    -timeout="${FUZZ_TIMEOUT:-10}" -artifact_prefix="$BUILD/findings/$t-" -print_final_stats=1 \
     "$corpus_root/$t.work" "$corpus_root/$t" > "$BUILD/$t.log" 2>&1 &
   pid=$!
   if [ "${FUZZ_CPU:-0}" = 1 ]; then
