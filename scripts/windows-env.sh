@@ -9,6 +9,12 @@ export WINEPREFIX=${WINEPREFIX:-$TARVENA_CACHE/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win64
+# Wine names files on the Unix side in the locale's character set: without a
+# UTF-8 locale (a bare machine sets none) a Czech name cannot be created.
+case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+  *UTF-8* | *utf8* | *UTF8* | *utf-8*) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
 
 # A persistent wineserver and a prepared prefix before anything runs: without
 # them the first program under ctest leaves wine's services holding its pipe.
