@@ -6,8 +6,7 @@
 #include "BmpWriter.h"
 
 #include "Cp1250.h"
-#include "MemoryStream.h"
-#include "UMisc.h"
+#include "QuestionFile.h"
 
 #include <jpeglib.h>
 
@@ -145,14 +144,9 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// A task file as the installation holds it: CP1250 lines, CR LF, scrambled.
+// A task file as the installation holds it: stored as the question files are.
 inline std::string ScrambledTaskFile(const std::vector<std::string>& utf8Lines) {
-    std::string text;
-    for (const auto& line : utf8Lines)
-        text += cp1250::FromUtf8(line) + "\r\n";
-    TMemoryStream stream(std::vector<std::uint8_t>(text.begin(), text.end()));
-    UnscrambleStream(stream); // its own inverse
-    return std::string(stream.View());
+    return ScrambledQuestionFile(utf8Lines);
 }
 
 inline void WriteJpeg(const std::filesystem::path& file, int w, int h, TColor colour) {
