@@ -55,6 +55,10 @@ XVFB_PID=$!
 export DISPLAY=:$DISPLAY_NO
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+# The install ran without a display, and wine's desktop process started then
+# cannot make windows; a new wine session starts with the display.
+windows_wine_stop
+wineserver -w 2>/dev/null || true
 # In a wine desktop of the screen's size: wine's own idea of a bare X
 # server's size is not the screen's, and the quiz fills the size it is told.
 # Set in the registry rather than by `explorer /desktop`, which would hide
