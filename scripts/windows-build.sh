@@ -16,5 +16,5 @@ if [ ! -f "$WIN_BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$WIN_BUILD_DIR" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release "${LAUNCHER[@]}"
 fi
-if [ $# -eq 0 ]; then set -- geotarv Oprava platform_tests; fi
+if [ $# -eq 0 ]; then set -- geotarv Oprava tisk platform_tests print_tests; fi
 cmake --build "$WIN_BUILD_DIR" -j "$(nproc)" --target "$@"

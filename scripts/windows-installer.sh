@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows installer on a Debian 12 machine, from nothing but this
 # checkout: installs the packages, builds the mingw libraries (cached), cross-
-# builds geotarv.exe and Oprava.exe, generates the media and the installation
+# builds geotarv.exe, Oprava.exe and Tisk.dll, generates the media and the installation
 # folder with the (native) content tool, and packs everything with NSIS into
 #   $WIN_BUILD_DIR/Tarvena-Zemepis-Setup.exe   (default build-windows)
 # The native build folder is $BUILD_DIR (default build).
@@ -13,7 +13,7 @@ scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 TRIPLE=x86_64-w64-mingw32
 
-scripts/windows-build.sh geotarv Oprava
+scripts/windows-build.sh geotarv Oprava tisk
 # The content tool runs here, natively.
 scripts/build.sh tarvena-content
 
@@ -41,6 +41,8 @@ for exe in geotarv Oprava; do
   [ -n "$found" ] || { echo "windows-installer: $exe.exe was not built" >&2; exit 1; }
   $TRIPLE-strip -o "$STAGE/program/$exe.exe" "$found"
 done
+# The print library belongs to the media root, where the quiz loads it from.
+$TRIPLE-strip -o "$STAGE/media/Tisk.dll" "$WIN_BUILD_DIR/src/tisk/Tisk.dll"
 cp "$TARVENA_MINGW_PREFIX/bin/SDL2.dll" "$TARVENA_MINGW_PREFIX/bin/SDL2_ttf.dll" "$STAGE/program/"
 $TRIPLE-strip "$STAGE/program/SDL2.dll" "$STAGE/program/SDL2_ttf.dll"
 FONTS=/usr/share/fonts/truetype/liberation2

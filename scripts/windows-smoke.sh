@@ -39,7 +39,7 @@ C=$WINEPREFIX/drive_c
 step "installing silently"
 timeout 300 wine "$SETUP" /S || fail "the installer ended with $?"
 for f in geotarv.exe Oprava.exe SDL2.dll SDL2_ttf.dll fonts/LiberationSans-Regular.ttf \
-         Znamky.dat Vysledky.dat 1_a.res 1_a.dat Odinstalovat.exe media/BMP/title.bmp; do
+         Znamky.dat Vysledky.dat 1_a.res 1_a.dat Odinstalovat.exe media/BMP/title.bmp media/Tisk.dll; do
   [ -n "$(find "$C/Tarvena" -ipath "$C/Tarvena/$f" -print -quit)" ] || fail "$f was not installed"
 done
 INI=$(find "$C/windows" -maxdepth 1 -iname TARVENA.INI -print -quit)
@@ -68,12 +68,19 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/d
 (cd "$C/Tarvena" && exec wine 'C:\Tarvena\geotarv.exe') >"$OUT/geotarv.log" 2>&1 &
 QUIZ_PID=$!
 
+# Takes the screen into $OUT/NAME.png (cut to the geometry CROP when given)
+# and prints how many of its pixels differ from the picture REF.
+differs() {
+  local name=$1 ref=$2 crop=${3:-}
+  import -display "$DISPLAY" -window root "$OUT/$name.png" 2>/dev/null || true
+  [ -z "$crop" ] || convert "$OUT/$name.png" -crop "$crop" +repage "$OUT/$name.png" 2>/dev/null || true
+  compare -metric AE "$OUT/$name.png" "$ref" null: 2>&1 || true
+}
 # Waits until the screen matches tests/golden/NAME.png (60 s at most).
 matches() {
   local name=$1 differ=
   for _ in $(seq 120); do
-    import -display "$DISPLAY" -window root "$OUT/$name.png" 2>/dev/null || true
-    differ=$(compare -metric AE "$OUT/$name.png" "tests/golden/$name.png" null: 2>&1 || true)
+    differ=$(differs "$name" "tests/golden/$name.png")
     [ "$differ" = 0 ] && { step "$name: the same as on Linux"; return 0; }
     kill -0 "$QUIZ_PID" 2>/dev/null || fail "the quiz ended before $name (see $OUT/geotarv.log)"
     sleep 0.5
@@ -90,6 +97,31 @@ matches topics
 click 158 166 # group 1
 click 483 180 # its first topic: the setup screen
 matches setup
+# The print library: a test of five, printed. Wine has no printer, so the
+# library says where the sheet could not go; the quiz must show that, take the
+# answer and stay as it was.
+click 387 284 # the test
+click 155 273 # five examples
+sleep 3       # the print button's animation
+import -display "$DISPLAY" -window root "$OUT/print-before.png"
+click 72 468 # print
+for _ in $(seq 60); do
+  differ=$(differs print-message "$OUT/print-before.png")
+  [ "$differ" != 0 ] && break
+  kill -0 "$QUIZ_PID" 2>/dev/null || fail "the quiz ended after the print button (see $OUT/geotarv.log)"
+  sleep 0.5
+done
+[ "$differ" != 0 ] || fail "no message after the print button (see $OUT)"
+sleep 1
+import -display "$DISPLAY" -window root "$OUT/print-message.png"
+xdotool key Return
+for _ in $(seq 20); do
+  differ=$(differs print-after "$OUT/print-before.png")
+  [ "$differ" = 0 ] && break
+  sleep 0.5
+done
+[ "$differ" = 0 ] || fail "the setup screen is not as before printing (see $OUT)"
+step "the print button: a message, then the setup screen as it was"
 click 591 42 # back to the topics
 click 591 42 # the end button: the quit question
 # The question and its buttons as on Linux (the title bar and corners show what
@@ -97,9 +129,7 @@ click 591 42 # the end button: the quit question
 BOX=330x120+155+192
 convert tests/golden/box-quit-question.png -crop $BOX +repage "$OUT/quit-box-linux.png"
 for _ in $(seq 20); do
-  import -display "$DISPLAY" -window root "$OUT/quit-question.png" 2>/dev/null || true
-  convert "$OUT/quit-question.png" -crop $BOX +repage "$OUT/quit-box.png" 2>/dev/null || true
-  differ=$(compare -metric AE "$OUT/quit-box.png" "$OUT/quit-box-linux.png" null: 2>&1 || true)
+  differ=$(differs quit-box "$OUT/quit-box-linux.png" $BOX)
   [ "$differ" = 0 ] && break
   sleep 0.5
 done

@@ -10,9 +10,9 @@ start=$(date +%s)
 # Wine's server and services are ended with the tests, whatever their outcome.
 trap windows_wine_stop EXIT
 if [ "$MODE" = unit ]; then
-  scripts/windows-build.sh platform_tests
+  scripts/windows-build.sh platform_tests print_tests
 else
-  scripts/windows-build.sh geotarv Oprava platform_tests
+  scripts/windows-build.sh geotarv Oprava tisk platform_tests print_tests
 fi
 built=$(date +%s)
 windows_wine_start

@@ -5,6 +5,7 @@
 #include "Documents.h"
 #include "Exception.h"
 #include "MessageBoxFlags.h"
+#include "WorksheetPdf.h"
 
 namespace tisk {
 
@@ -69,10 +70,6 @@ std::string Send(cups_dest_t* dest, const std::vector<unsigned char>& pdf,
     return problem;
 }
 
-std::string Quoted(const std::filesystem::path& file) {
-    return "„" + file.string() + "“";
-}
-
 } // namespace
 
 PrintResult PrintOnDefault(const std::vector<unsigned char>& pdf, const std::string& title) {
@@ -111,15 +108,9 @@ Outcome Deliver(const std::vector<unsigned char>& pdf, const std::string& title,
     return {text, printed.Printer.empty() ? MB_ICONINFORMATION : MB_ICONERROR};
 }
 
-std::string FileStem(const std::string& topicTitle, const std::string& kindTitle,
-                     const std::tm& now) {
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d.%02d", now.tm_year + 1900,
-                  now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min);
-    std::string stem = "Pracovní list – " + topicTitle + " – " + kindTitle + " – " + stamp;
-    for (char& c : stem)
-        if (c == '/' || static_cast<unsigned char>(c) < ' ') c = '-';
-    return stem;
+Outcome PrintOrSave(const Worksheet& sheet, const std::string& title, const std::string& stem,
+                    const std::filesystem::path& documentsFolder) {
+    return Deliver(RenderPdf(sheet), title, stem, documentsFolder);
 }
 
 } // namespace tisk

@@ -1,19 +1,14 @@
 #pragma once
-// Where a finished worksheet goes: the default printer when CUPS has one,
-// otherwise (or when printing fails) a new file in the documents folder, shown
-// in the desktop's viewer. Says in one message what happened.
-#include <ctime>
+// Where a finished worksheet goes on Linux: the default printer when CUPS has
+// one, otherwise (or when printing fails) a new PDF in the documents folder,
+// shown in the desktop's viewer.
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace tisk {
+#include "Printing.h"
 
-struct Outcome {
-    std::string Message; // for the pupil, UTF-8
-    unsigned Flags = 0;  // message box icon
-};
+namespace tisk {
 
 struct PrintResult {
     bool Sent = false;
@@ -29,10 +24,5 @@ PrintResult PrintOnDefault(const std::vector<unsigned char>& pdf, const std::str
 // a file) and opens the file in the viewer.
 Outcome Deliver(const std::vector<unsigned char>& pdf, const std::string& title,
                 const std::string& stem, const std::filesystem::path& documentsFolder);
-
-// The file name stem of a saved worksheet: topic, kind, date and time, with
-// nothing a file name cannot hold.
-std::string FileStem(const std::string& topicTitle, const std::string& kindTitle,
-                     const std::tm& now);
 
 } // namespace tisk

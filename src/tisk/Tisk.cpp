@@ -7,16 +7,16 @@
 #include <ctime>
 #include <random>
 
-#include "Delivery.h"
 #include "Documents.h"
 #include "DynamicLibrary.h"
 #include "Exception.h"
+#include "LocaleFormat.h"
 #include "MemoryStream.h"
 #include "MessageBoxFlags.h"
+#include "Printing.h"
 #include "SystemFolder.h"
 #include "UMisc.h"
 #include "Worksheet.h"
-#include "WorksheetPdf.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ tisk::Outcome PrintWorksheet(tisk::SheetKind kind, const unsigned char* name, in
         return {"Pracovní list nelze připravit: " + std::string(kReinstallMessage), MB_ICONERROR};
 
     const std::time_t t = std::time(nullptr);
-    std::tm now{};
-    localtime_r(&t, &now);
+    const std::tm now = localefmt::LocalTime(t);
     Mt19937Random random(std::random_device{}());
 
     std::vector<tisk::SheetItem> items;
@@ -70,10 +69,9 @@ tisk::Outcome PrintWorksheet(tisk::SheetKind kind, const unsigned char* name, in
                                                 std::move(items), now, random);
     if (sheet.Items.empty()) return {NothingToPrint(kind, sheet.TopicTitle), MB_ICONINFORMATION};
 
-    const std::vector<unsigned char> pdf = tisk::RenderPdf(sheet);
-    return tisk::Deliver(pdf, "Pracovní list – " + sheet.TopicTitle + " – " + sheet.KindTitle,
-                         tisk::FileStem(sheet.TopicTitle, sheet.KindTitle, now),
-                         documents::Folder());
+    return tisk::PrintOrSave(sheet, "Pracovní list – " + sheet.TopicTitle + " – " + sheet.KindTitle,
+                             tisk::FileStem(sheet.TopicTitle, sheet.KindTitle, now),
+                             documents::Folder());
 }
 
 void Run(tisk::SheetKind kind, const unsigned char* name, std::uint8_t topic,
