@@ -17,6 +17,9 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvena-smoke.XXXXXX")
 export WINEPREFIX=$SCRATCH/wine
+# Wine lists the print server's queues as its printers; none here, whatever
+# this machine has set up, so printing takes the same road every time.
+export CUPS_SERVER=/nonexistent
 XVFB_PID=
 QUIZ_PID=
 # Everything is cleaned up also when a step fails (a quiz already gone is no
@@ -98,8 +101,9 @@ click 158 166 # group 1
 click 483 180 # its first topic: the setup screen
 matches setup
 # The print library: a test of five, printed. Wine has no printer, so the
-# library says where the sheet could not go; the quiz must show that, take the
-# answer and stay as it was.
+# installed library lays out the sheet and says it has nowhere to go (a box
+# kept in tests/windows); the quiz must show that, take the answer and stay as
+# it was.
 click 387 284 # the test
 click 155 273 # five examples
 sleep 3       # the print button's animation
@@ -112,8 +116,13 @@ for _ in $(seq 60); do
   sleep 0.5
 done
 [ "$differ" != 0 ] || fail "no message after the print button (see $OUT)"
-sleep 1
-import -display "$DISPLAY" -window root "$OUT/print-message.png"
+PRINT_BOX=440x145+100+180
+for _ in $(seq 20); do
+  differ=$(differs print-box tests/windows/print-no-printer-box.png $PRINT_BOX)
+  [ "$differ" = 0 ] && break
+  sleep 0.5
+done
+[ "$differ" = 0 ] || fail "the print message: $differ pixels differ from tests/windows/print-no-printer-box.png (see $OUT)"
 xdotool key Return
 for _ in $(seq 20); do
   differ=$(differs print-after "$OUT/print-before.png")
@@ -121,7 +130,7 @@ for _ in $(seq 20); do
   sleep 0.5
 done
 [ "$differ" = 0 ] || fail "the setup screen is not as before printing (see $OUT)"
-step "the print button: a message, then the setup screen as it was"
+step "the print button: the library's message, then the setup screen as it was"
 click 591 42 # back to the topics
 click 591 42 # the end button: the quit question
 # The question and its buttons as on Linux (the title bar and corners show what

@@ -10,6 +10,7 @@
 #include "windows/Win32.h"
 
 #include "Exception.h"
+#include "windows/PrintWindows.h"
 #include "windows/WorksheetGdi.h"
 
 namespace {
@@ -138,6 +139,38 @@ TEST(PrintOnWindows, APageTheDeviceRefusesEndsTheDocumentWithAReason) {
         EXPECT_STREQ(e.what(), "tiskárna nepřijala stránku");
     }
     EXPECT_EQ(pages.pages.size(), 1u);
+}
+
+TEST(PrintOnWindows, LinesAreFilledWithWholeWordsAndOnlyAWordWiderThanTheLineIsBroken) {
+    // One unit a code unit, so a pair of surrogates is two.
+    const auto measure = [](const std::wstring& text) { return static_cast<double>(text.size()); };
+    const std::wstring clef = L"\U0001D11E"; // a character outside the basic plane
+    struct Case {
+        std::wstring text;
+        double width;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {L"", 10, {L""}},
+        {L"Řeka Vltava", 20, {L"Řeka Vltava"}},
+        {L"Řeka Vltava teče", 11, {L"Řeka Vltava", L"teče"}},
+        {L"Labe  a Vltava", 6, {L"Labe", L"a", L"Vltava"}}, // blanks at a break go
+        {L"  Eva  ", 10, {L"  Eva  "}},                     // the rest stay, as typed
+        {L"Kilimandžáro", 5, {L"Kilim", L"andžá", L"ro"}},
+        {L"a\nb c", 10, {L"a", L"b c"}},
+        {L"x" + clef + L"y", 2, {L"x", clef, L"y"}}, // never half a character
+        {clef + L"y", 1, {clef, L"y"}},              // even when it does not fit
+        {L"Nil", 0, {L"N", L"i", L"l"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tisk::WrapText(c.text, c.width, measure), c.lines)
+            << win32::Utf8(c.text) << " at " << c.width;
+}
+
+TEST(PrintOnWindows, APrinterThatPutsNothingOnPaperIsToldByItsPort) {
+    for (const wchar_t* port : {L"PORTPROMPT:", L"portprompt:", L"FILE:", L"SHRFAX:", L"nul:"})
+        EXPECT_TRUE(tisk::PortMakesNoPaper(port)) << win32::Utf8(port);
+    for (const wchar_t* port : {L"USB001", L"LPT1:", L"IP_192.168.1.20", L"WSD-1234", L""})
+        EXPECT_FALSE(tisk::PortMakesNoPaper(port)) << win32::Utf8(port);
 }
 
 TEST(PrintOnWindows, TheLibraryOffersItsFourProceduresByName) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "windows/Win32.h"
 
@@ -12,6 +13,7 @@
 
 #include "Documents.h"
 #include "Exception.h"
+#include "PrintWindows.h"
 #include "Printing.h"
 #include "WorksheetGdi.h"
 
@@ -40,6 +42,12 @@ std::string SystemMessage(DWORD error) {
     return win32::Utf8(message);
 }
 
+// " (reason)" for the last error, or nothing when the system kept no reason.
+std::string Reason() {
+    const DWORD error = ::GetLastError();
+    return error ? " (" + SystemMessage(error) + ")" : std::string();
+}
+
 std::wstring DefaultPrinter() {
     DWORD size = 0;
     ::GetDefaultPrinterW(nullptr, &size);
@@ -62,9 +70,7 @@ class Printer {
     Printer& operator=(const Printer&) = delete;
     bool Exists() const { return h_ != nullptr; }
 
-    // A printer whose port asks for a file name (a PDF or XPS writer set as the
-    // default) would open a dialog behind the full-screen quiz.
-    bool AsksForFile() const {
+    bool MakesNoPaper() const {
         if (!h_) return false;
         DWORD size = 0;
         ::GetPrinterW(h_, 2, nullptr, 0, &size);
@@ -72,10 +78,46 @@ class Printer {
         std::vector<BYTE> buffer(size);
         if (!::GetPrinterW(h_, 2, buffer.data(), size, &size)) return false;
         const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-        if (!info->pPortName) return false;
-        const std::wstring port = info->pPortName;
-        return ::lstrcmpiW(port.c_str(), L"PORTPROMPT:") == 0 ||
-               ::lstrcmpiW(port.c_str(), L"FILE:") == 0;
+        return info->pPortName && PortMakesNoPaper(info->pPortName);
+    }
+
+    // The printer's own settings with the paper set to A4, the worksheet's
+    // size; empty when the driver will not say (its defaults are used then).
+    std::vector<BYTE> A4Settings(const std::wstring& name) const {
+        if (!h_) return {};
+        auto* device = const_cast<wchar_t*>(name.c_str());
+        const LONG size = ::DocumentPropertiesW(nullptr, h_, device, nullptr, nullptr, 0);
+        if (size <= 0) return {};
+        std::vector<BYTE> buffer(static_cast<std::size_t>(size));
+        auto* mode = reinterpret_cast<DEVMODEW*>(buffer.data());
+        if (::DocumentPropertiesW(nullptr, h_, device, mode, nullptr, DM_OUT_BUFFER) != IDOK)
+            return {};
+        mode->dmFields |= DM_PAPERSIZE;
+        mode->dmPaperSize = DMPAPER_A4;
+        if (::DocumentPropertiesW(nullptr, h_, device, mode, mode, DM_IN_BUFFER | DM_OUT_BUFFER) !=
+            IDOK)
+            return {};
+        return buffer;
+    }
+
+    // Waits until the spooler has finished job `job` (it is gone from the
+    // queue): true then, false when it failed or is still going after `wait`.
+    bool Finished(DWORD job, std::chrono::milliseconds wait) const {
+        if (!h_) return false;
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (true) {
+            DWORD size = 0;
+            ::GetJobW(h_, job, 1, nullptr, 0, &size);
+            if (size == 0) return ::GetLastError() == ERROR_INVALID_PARAMETER; // gone: done
+            std::vector<BYTE> buffer(size);
+            if (!::GetJobW(h_, job, 1, buffer.data(), size, &size))
+                return ::GetLastError() == ERROR_INVALID_PARAMETER;
+            const auto* info = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
+            if (info->Status & (JOB_STATUS_ERROR | JOB_STATUS_DELETED)) return false;
+            if (info->Status & JOB_STATUS_PRINTED) return true;
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
     }
 
   private:
@@ -92,57 +134,80 @@ class SpoolerPages final : public GdiPages {
     HDC dc_;
 };
 
-// Prints the sheet on `printer` (into `output` when given); the problem in
-// words, or empty when the spooler took the whole document.
-std::string PrintOn(const Worksheet& sheet, const std::wstring& printer, const std::string& title,
-                    const fs::path* output) {
-    HDC dc = ::CreateDCW(L"WINSPOOL", printer.c_str(), nullptr, nullptr);
-    if (!dc) return "tiskárnu nelze otevřít (" + SystemMessage(::GetLastError()) + ")";
+// A printer's device context for one document; a document begun and not
+// ended is aborted, whatever cut it short.
+class PrintJob {
+  public:
+    PrintJob(const std::wstring& printer, const std::vector<BYTE>& settings)
+        : dc_(::CreateDCW(L"WINSPOOL", printer.c_str(), nullptr,
+                          settings.empty() ? nullptr
+                                           : reinterpret_cast<const DEVMODEW*>(settings.data()))) {}
+    ~PrintJob() {
+        if (started_) ::AbortDoc(dc_);
+        if (dc_) ::DeleteDC(dc_);
+    }
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    HDC dc() const { return dc_; }
+    // The spooler's job number, or 0 when the document was refused.
+    DWORD Start(const DOCINFOW& doc) {
+        const int job = ::StartDocW(dc_, &doc);
+        started_ = job > 0;
+        return started_ ? static_cast<DWORD>(job) : 0;
+    }
+    bool End() {
+        started_ = false;
+        return ::EndDoc(dc_) > 0;
+    }
+
+  private:
+    HDC dc_;
+    bool started_ = false;
+};
+
+struct Sent {
+    std::string problem; // empty when the spooler took the whole document
+    DWORD job = 0;
+};
+
+// Prints the sheet on `printer`, on A4 (into `output` when given).
+Sent PrintOn(const Worksheet& sheet, const std::wstring& printer, const std::string& title,
+             const fs::path* output) {
+    PrintJob print(printer, Printer(printer).A4Settings(printer));
+    if (!print.dc()) return {"tiskárnu nelze otevřít" + Reason()};
     const std::wstring name = win32::Wide(title);
     DOCINFOW doc{};
     doc.cbSize = sizeof doc;
     doc.lpszDocName = name.c_str();
     doc.lpszOutput = output ? output->c_str() : nullptr;
-    std::string problem;
-    if (::StartDocW(dc, &doc) <= 0) {
-        problem = "tiskárna nepřijala úlohu (" + SystemMessage(::GetLastError()) + ")";
-    } else {
-        try {
-            SpoolerPages pages(dc);
-            RenderGdi(sheet, PrinterDevice(dc), pages);
-            if (::EndDoc(dc) <= 0)
-                problem = "tiskárna dokument odmítla (" + SystemMessage(::GetLastError()) + ")";
-        } catch (const Exception& e) {
-            ::AbortDoc(dc);
-            problem = e.what();
-        }
+    Sent sent;
+    sent.job = print.Start(doc);
+    if (!sent.job) return {"tiskárna nepřijala úlohu" + Reason()};
+    try {
+        SpoolerPages pages(print.dc());
+        RenderGdi(sheet, PrinterDevice(print.dc()), pages);
+    } catch (const Exception& e) {
+        return {e.what()};
     }
-    ::DeleteDC(dc);
-    return problem;
-}
-
-// The PDF printer writes the file as the spooler gets to the job; the viewer
-// is started once it is there and has stopped growing (or not at all).
-bool Written(const fs::path& file) {
-    std::uintmax_t last = 0;
-    for (int i = 0; i < 60; ++i) {
-        std::error_code ec;
-        const std::uintmax_t size = fs::file_size(file, ec);
-        if (!ec && size > 0 && size == last) return true;
-        last = ec ? 0 : size;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    return false;
+    if (!print.End()) return {"tiskárna dokument odmítla" + Reason()};
+    return sent;
 }
 
 } // namespace
+
+bool PortMakesNoPaper(const std::wstring& port) {
+    for (const wchar_t* none : {L"PORTPROMPT:", L"FILE:", L"SHRFAX:", L"NUL:", L"NUL"})
+        if (::lstrcmpiW(port.c_str(), none) == 0) return true;
+    return false;
+}
 
 Outcome PrintOrSave(const Worksheet& sheet, const std::string& title, const std::string& stem,
                     const fs::path& documentsFolder) {
     const std::wstring printer = DefaultPrinter();
     std::string why;
-    if (!printer.empty() && !Printer(printer).AsksForFile()) {
-        const std::string problem = PrintOn(sheet, printer, title, nullptr);
+    if (!printer.empty() && !Printer(printer).MakesNoPaper()) {
+        const std::string problem = PrintOn(sheet, printer, title, nullptr).problem;
         if (problem.empty())
             return {"Pracovní list byl odeslán na tiskárnu „" + win32::Utf8(printer) + "“.",
                     MB_ICONINFORMATION};
@@ -165,17 +230,20 @@ Outcome PrintOrSave(const Worksheet& sheet, const std::string& title, const std:
                     ":\n" + e.what(),
                 MB_ICONERROR};
     }
-    const std::string problem = PrintOn(sheet, kPdfPrinter, title, &file);
-    if (!problem.empty()) {
+    const Sent sent = PrintOn(sheet, kPdfPrinter, title, &file);
+    if (!sent.problem.empty()) {
         ::DeleteFileW(file.c_str());
         return {why + "Pracovní list se nepodařilo uložit do souboru\n" + Quoted(file) + ":\n" +
-                    problem + ".",
+                    sent.problem + ".",
                 MB_ICONERROR};
     }
+    const auto flags = static_cast<unsigned>(why.empty() ? MB_ICONINFORMATION : MB_ICONERROR);
+    // The PDF printer writes the file as the spooler gets to the job.
+    if (!Printer(kPdfPrinter).Finished(sent.job, std::chrono::seconds(10)))
+        return {none + why + "Pracovní list se ukládá do souboru\n" + Quoted(file) + ".", flags};
     std::string text = none + why + "Pracovní list byl uložen do souboru\n" + Quoted(file) + ".";
-    if (Written(file) && documents::OpenInViewer(file))
-        text += "\nOtevře se v prohlížeči, odkud ho lze vytisknout.";
-    return {text, static_cast<unsigned>(why.empty() ? MB_ICONINFORMATION : MB_ICONERROR)};
+    if (documents::OpenInViewer(file)) text += "\nOtevře se v prohlížeči, odkud ho lze vytisknout.";
+    return {text, flags};
 }
 
 } // namespace tisk

@@ -72,7 +72,9 @@ class GdiCanvas final : public Canvas {
         auto block = std::make_unique<GdiBlock>(
             font, style, width, align,
             Points(metrics.tmHeight + metrics.tmExternalLeading, device_.dotsPerInchY));
-        Wrap(win32::Wide(text), width, *block);
+        for (std::wstring& line : WrapText(win32::Wide(text), width,
+                                           [this](const std::wstring& t) { return Measure(t); }))
+            block->lines_.push_back({line, Measure(line)});
         return block;
     }
 
@@ -164,61 +166,68 @@ class GdiCanvas final : public Canvas {
         return Points(size.cx, device_.dotsPerInchX);
     }
 
-    // Greedy filling, words kept whole; a word wider than the line is broken
-    // between letters (never inside a surrogate pair). The block's font is selected.
-    void Wrap(const std::wstring& text, double width, GdiBlock& block) const {
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t end = std::min(text.find(L'\n', start), text.size());
-            WrapParagraph(text.substr(start, end - start), width, block);
-            if (end >= text.size()) break;
-            start = end + 1;
-        }
-    }
-    void WrapParagraph(const std::wstring& paragraph, double width, GdiBlock& block) const {
-        std::wstring line;
-        auto flush = [&] {
-            block.lines_.push_back({line, Measure(line)});
-            line.clear();
-        };
-        std::size_t i = 0;
-        bool any = false;
-        while (i < paragraph.size()) {
-            const std::size_t next = std::min(paragraph.find(L' ', i), paragraph.size());
-            std::wstring word = paragraph.substr(i, next - i);
-            i = next + 1;
-            const std::wstring joined = line.empty() ? word : line + L' ' + word;
-            if (Measure(joined) <= width || (line.empty() && word.empty())) {
-                line = joined;
-                continue;
-            }
-            if (!line.empty()) {
-                flush();
-                any = true;
-            }
-            // The word alone: broken while it is wider than the line.
-            while (Measure(word) > width && word.size() > 1) {
-                std::size_t fit = 1;
-                while (fit < word.size() && Measure(word.substr(0, fit + 1)) <= width)
-                    ++fit;
-                if (fit < word.size() && IS_LOW_SURROGATE(word[fit]) && fit > 1) --fit;
-                line = word.substr(0, fit);
-                flush();
-                any = true;
-                word.erase(0, fit);
-            }
-            line = word;
-        }
-        if (!line.empty() || !any) flush();
-    }
-
     const GdiDevice& device_;
     GdiPages& pages_;
     bool open_ = false;
+    HGDIOBJ originalFont_ = nullptr;
     std::map<std::tuple<int, bool, bool>, HFONT> fonts_;
 };
 
 } // namespace
+
+std::vector<std::wstring> WrapText(const std::wstring& text, double width,
+                                   const std::function<double(const std::wstring&)>& measure) {
+    std::vector<std::wstring> lines;
+    // A line ended by a break loses the blanks before it, as a typesetter's
+    // does; blanks inside a line and at the very end stay.
+    auto breakAfter = [&](std::wstring line) {
+        while (!line.empty() && line.back() == L' ')
+            line.pop_back();
+        lines.push_back(std::move(line));
+    };
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        const std::wstring paragraph = text.substr(start, end - start);
+        std::wstring line;
+        bool begun = false;
+        // n blanks part n + 1 words, some of them empty.
+        std::vector<std::wstring> words;
+        for (std::size_t i = 0;;) {
+            const std::size_t next = std::min(paragraph.find(L' ', i), paragraph.size());
+            words.push_back(paragraph.substr(i, next - i));
+            if (next == paragraph.size()) break;
+            i = next + 1;
+        }
+        for (std::wstring& word : words) {
+            if (begun) {
+                std::wstring joined = line + L' ' + word;
+                if (word.empty() || measure(joined) <= width) {
+                    line = std::move(joined);
+                    continue;
+                }
+                breakAfter(std::move(line));
+            }
+            // The word starts a line, broken between letters while it is wider.
+            while (word.size() > 1 && measure(word) > width) {
+                std::size_t fit = 1;
+                while (fit < word.size() && measure(word.substr(0, fit + 1)) <= width)
+                    ++fit;
+                // Never inside a surrogate pair: one unit less, or the whole pair.
+                if (fit < word.size() && IS_LOW_SURROGATE(word[fit])) fit = fit > 1 ? fit - 1 : 2;
+                if (fit >= word.size()) break;
+                lines.push_back(word.substr(0, fit));
+                word.erase(0, fit);
+            }
+            line = std::move(word);
+            begun = true;
+        }
+        lines.push_back(std::move(line));
+        if (end >= text.size()) break;
+        start = end + 1;
+    }
+    return lines;
+}
 
 GdiDevice PrinterDevice(HDC dc) {
     GdiDevice device;
