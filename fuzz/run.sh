@@ -58,6 +58,19 @@ for t in "${list[@]}"; do
   wait "$pid" || rc=$?
   grep -E '^(stat::|==[0-9]+==|SUMMARY|fuzz check)' "$BUILD/$t.log" || true
   grep -E '^#[0-9]+[[:space:]]' "$BUILD/$t.log" | tail -1 || true
+  # A unit reported slow (over 10 s, under the limit) is run again alone: on a
+  # loaded machine that is mostly the fuzzer waiting for a core. One that is
+  # quick alone is set aside and named; one that is still slow is a finding.
+  for unit in "$BUILD/findings/$t-slow-unit-"*; do
+    [ -f "$unit" ] || continue
+    start=$(date +%s%N)
+    if timeout 60 "$BUILD/fuzz/${t}_fuzz" -timeout=10 -runs=1 "$unit" >/dev/null 2>&1; then
+      mkdir -p "$BUILD/findings/slow-under-load"
+      mv "$unit" "$BUILD/findings/slow-under-load/"
+      echo "fuzz: $t: ${unit##*/} was slow during the run, alone it takes" \
+        "$(( ($(date +%s%N) - start) / 1000000 )) ms (kept in $BUILD/findings/slow-under-load)"
+    fi
+  done
   if ls "$BUILD/findings/$t-"* >/dev/null 2>&1; then
     echo "fuzz: $t found a fault: $(ls "$BUILD/findings/$t-"*)" >&2
     exit 1

@@ -209,12 +209,24 @@ TEST(UnrecordedRoad, SavesKilledAtRandomLeaveNoTemporaryFileAfterTheNextStart) {
     // Saves cut off at random moments until some have left their temporary file.
     std::srand(24);
     for (int i = 0; i < 400 && temporaries() < 3; ++i) {
+        // The moment counts from the end of the child's first save: the first
+        // one after a fork is slow in a checked (sanitized) build.
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::close(started[0]);
+            const std::vector<std::uint8_t> bytes(saved.begin(), saved.end());
+            files::WriteAtomically(table, bytes);
+            const char go = 1;
+            if (::write(started[1], &go, 1) != 1) ::_exit(1);
             for (;;)
-                files::WriteAtomically(table,
-                                       std::vector<std::uint8_t>(saved.begin(), saved.end()));
+                files::WriteAtomically(table, bytes);
         }
+        ::close(started[1]);
+        char go = 0;
+        EXPECT_EQ(::read(started[0], &go, 1), 1) << "the saving child started";
+        ::close(started[0]);
         ::usleep(200 + std::rand() % 3000);
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
