@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the unit and headless screen tests with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer (leak detection on) and runs them. The programs of
-# Xvfb end-to-end tests (listed below) are left to the main suite to keep the
-# job's time down; the installer's Xvfb tests do run here.
+# Builds the unit and headless tests with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (leak detection on) and runs them. Tests that drive
+# the real programs under Xvfb are left to the main suite to keep the job's time
+# down (the programs of the end-to-end tests are built here for their headless
+# roads); the installer's Xvfb tests do run here.
 # Usage: scripts/sanitize.sh        (SANITIZE_BUILD_DIR defaults to build-asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,13 +17,16 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVENA_SANITIZE=ON "${launcher[@]}"
 fi
-# Every test program but the ones that drive real programs under Xvfb.
+# Every test program but the two that hold Xvfb tests only.
 targets=$(ninja -C "$BUILD_DIR" -t targets all | sed -n 's/^\([a-z0-9_]*_tests\): phony$/\1/p' |
-          grep -vE '^(cmake_|(e2e|sdl_backend|navigation_e2e|tisk_e2e|installer_e2e|games_e2e)_tests$)' || true)
+          grep -vE '^(cmake_|(sdl_backend|navigation_e2e)_tests$)' || true)
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target $targets
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Programs not built here register as *_NOT_BUILT; they are the Xvfb ones above.
-# The packaging checks read files, not our code (and need the full build's icons).
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT' -LE packaging
+# Programs not built here register as *_NOT_BUILT. Of the end-to-end programs
+# only the headless roads run (the Xvfb suites are the ones below). The packaging
+# checks read files, not our code (and need the full build's icons).
+xvfb_suites='^(GeotarvOnXvfb|RoadOnXvfb|PictureRoadOnXvfb|ClassOnXvfb|PrintRoadOnXvfb|RowGamesRoad|DemoE2E)\.|^Screens/DemoOnScreen\.'
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -E "_NOT_BUILT|$xvfb_suites" \
+  -LE packaging
