@@ -4,7 +4,8 @@
 # defines `die`.
 #
 #   debian_root_sources              fills DEBIAN_ROOT_SOURCES (enabled apt source files)
-#   debian_root_make ROOT LOG        mmdebstrap --variant=minbase, and the host's resolv.conf
+#   debian_root_make ROOT LOG        mmdebstrap --variant=minbase, the host's resolv.conf and
+#                                    local certificate authorities
 #   debian_root_mount ROOT           proc, sys, dev, dev/pts, dev/shm, tmp
 #   debian_root_unmount              undoes debian_root_mount (for an EXIT trap)
 
@@ -30,6 +31,16 @@ debian_root_make() {
   mmdebstrap --variant=minbase --mode=root bookworm "$root" "${DEBIAN_ROOT_SOURCES[@]}" >"$log" 2>&1 ||
     { tail -n 20 "$log" >&2; die "mmdebstrap failed (log: $log)"; }
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # This machine's own certificate authorities and npm's note of them: a
+  # network that inspects TLS adds one, and without it npm in the root cannot
+  # reach the registry the machine reaches. The ca-certificates package that
+  # scripts/install-deps.sh brings adds them to the root's trust.
+  if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    [ -f /etc/npmrc ] && cp /etc/npmrc "$root/etc/npmrc"
+  fi
+  return 0
 }
 
 debian_root_mount_one() {  # TYPE-OR---bind SOURCE TARGET
