@@ -101,7 +101,7 @@ click 158 166 # group 1
 click 483 180 # its first topic: the setup screen
 matches setup
 # The print library: a test of five, printed. Wine has no printer, so the
-# installed library lays out the sheet and says it has nowhere to go (a box
+# installed library makes the sheet and says it has nowhere to go (a box
 # kept in tests/windows); the quiz must show that, take the answer and stay as
 # it was.
 click 387 284 # the test
