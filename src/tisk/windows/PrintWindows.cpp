@@ -4,12 +4,13 @@
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "windows/Win32.h"
 
+// windows.h also gives the message box flags, with the same values.
 #include <winspool.h>
-// The message box flags come from windows.h here, with the same values.
 
 #include "Documents.h"
 #include "Exception.h"
@@ -54,14 +55,13 @@ std::wstring DefaultPrinter() {
     if (size == 0) return {};
     std::wstring name(size, L'\0');
     if (!::GetDefaultPrinterW(name.data(), &size)) return {};
-    name.resize(name.find(L'\0') == std::wstring::npos ? name.size() : name.find(L'\0'));
-    return name;
+    return name.substr(0, name.find(L'\0'));
 }
 
 class Printer {
   public:
-    explicit Printer(const std::wstring& name) {
-        if (!::OpenPrinterW(const_cast<wchar_t*>(name.c_str()), &h_, nullptr)) h_ = nullptr;
+    explicit Printer(std::wstring name) : name_(std::move(name)) {
+        if (!::OpenPrinterW(name_.data(), &h_, nullptr)) h_ = nullptr;
     }
     ~Printer() {
         if (h_) ::ClosePrinter(h_);
@@ -83,9 +83,9 @@ class Printer {
 
     // The printer's own settings with the paper set to A4, the worksheet's
     // size; empty when the driver will not say (its defaults are used then).
-    std::vector<BYTE> A4Settings(const std::wstring& name) const {
+    std::vector<BYTE> A4Settings() {
         if (!h_) return {};
-        auto* device = const_cast<wchar_t*>(name.c_str());
+        wchar_t* device = name_.data();
         const LONG size = ::DocumentPropertiesW(nullptr, h_, device, nullptr, nullptr, 0);
         if (size <= 0) return {};
         std::vector<BYTE> buffer(static_cast<std::size_t>(size));
@@ -121,6 +121,7 @@ class Printer {
     }
 
   private:
+    std::wstring name_;
     HANDLE h_ = nullptr;
 };
 
@@ -174,7 +175,7 @@ struct Sent {
 // Prints the sheet on `printer`, on A4 (into `output` when given).
 Sent PrintOn(const Worksheet& sheet, const std::wstring& printer, const std::string& title,
              const fs::path* output) {
-    PrintJob print(printer, Printer(printer).A4Settings(printer));
+    PrintJob print(printer, Printer(printer).A4Settings());
     if (!print.dc()) return {"tiskárnu nelze otevřít" + Reason()};
     const std::wstring name = win32::Wide(title);
     DOCINFOW doc{};
